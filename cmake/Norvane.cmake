@@ -1,0 +1,26 @@
+# norvane_test(NAME name SOURCES ... LIBS ... [LABELS ...] [TIMEOUT s])
+# One GoogleTest executable; every test of it gets the labels and a time-out.
+function(norvane_test)
+    cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 60)
+    endif()
+    add_executable(${T_NAME} ${T_SOURCES})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+    if(NOT T_LIBS MATCHES "gtest_main|norvane_gui_test_main")
+        target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+    endif()
+    gtest_discover_tests(${T_NAME}
+        PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+        DISCOVERY_TIMEOUT 30)
+endfunction()
+
+# Includes every *.cmake snippet of the current folder, so that each area
+# registers its own tests or benchmarks without editing a shared list.
+macro(norvane_include_snippets)
+    file(GLOB _snippets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+    list(SORT _snippets)
+    foreach(_snippet ${_snippets})
+        include(${_snippet})
+    endforeach()
+endmacro()

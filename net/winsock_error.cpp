@@ -1,0 +1,1 @@
+#include "net/ws2_base.h"

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <cstdint>
+#include <string>
+
+namespace norvane::net {
+
+// Socket-library error numbers handed out through the error out-parameters,
+// the same on every platform.
+enum WinsockError : int {
+    kWsaEintr = 10004,
+    kWsaEacces = 10013,
+    kWsaEfault = 10014,
+    kWsaEinval = 10022,
+    kWsaEmfile = 10024,
+    kWsaEwouldblock = 10035,
+    kWsaEnotsock = 10038,
+    kWsaEmsgsize = 10040,
+    kWsaEafnosupport = 10047,
+    kWsaEaddrinuse = 10048,
+    kWsaEaddrnotavail = 10049,
+    kWsaEnetdown = 10050,
+    kWsaEnetunreach = 10051,
+    kWsaEnobufs = 10055,
+    kWsaEnotconn = 10057,
+    kWsaEtimedout = 10060,
+    kWsaEconnrefused = 10061,
+    kWsaEhostunreach = 10065,
+};
+
+// The socket-library number of an errno value (one table for all of net/).
+int WinsockErrorFromErrno(int errnoValue);
+
+inline constexpr uint32_t FD_READ = 0x01;
+inline constexpr uint32_t FD_CLOSE = 0x20;
+inline constexpr int SOCKET_ERROR = -1;
+inline constexpr int INVALID_SOCKET = -1;
+
+// Owns one socket. Operations report 1/0 or a byte count with -1, and store
+// a socket-library error number through the optional last argument.
+class CWS2Base {
+public:
+    CWS2Base();
+    CWS2Base(const CWS2Base&) = delete;
+    CWS2Base& operator=(const CWS2Base&) = delete;
+
+    virtual int Send(const void* data, int length, int flags, int* error);
+    virtual int Receive(void* buffer, int size, int flags, int* error);
+    virtual ~CWS2Base();
+    virtual int ReleaseEvent(uint32_t unused);
+    // Hooks for derived classes; nothing here gives them behaviour.
+    virtual void Hook1(uint32_t) {}
+    virtual void Hook2(uint32_t) {}
+    virtual void Hook3(uint32_t) {}
+    virtual void Hook4(uint32_t) {}
+    virtual void Hook5(uint32_t) {}
+
+    bool IsStarted() const { return startupResult == 0; }
+    int LastError(int* error) const;
+
+    int CreateSocket(int type, uint32_t eventMask, int protocol, int family, int* error);
+    int Bind(const sockaddr* address, socklen_t length, int* error);
+    int BindTo(uint16_t port, const char* addressText, int* error);
+    int SetOption(int optionName, const void* value, socklen_t length, int level, int* error);
+    int SendTo(const void* data, int length, const sockaddr* address, socklen_t addressLength,
+               int flags, int* error);
+    // No host: the limited broadcast 255.255.255.255, sent through every up,
+    // broadcast-capable IPv4 interface.
+    int SendToHost(const void* data, int length, uint16_t port, const char* host, int flags,
+                   int* error);
+    int ReceiveFrom(void* buffer, int size, sockaddr* address, socklen_t* addressLength,
+                    int flags, int* error);
+    int ReceiveFromHost(void* buffer, int size, std::string* sourceText, uint16_t* sourcePort,
+                        int flags, int* error);
+    int OpenSocket(uint16_t port, int type, uint32_t eventMask, const char* addressText,
+                   int* error);
+    void CloseSocket();
+    int CloseEvent();
+
+    // ICMP echo; uses none of the object's state.
+    int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error);
+
+    int Socket() const { return socket; }
+
+protected:
+    uint32_t eventMask = 0;
+    // Event objects have no counterpart here; the flag only keeps the
+    // bookkeeping of CreateSocket, CloseSocket and CloseEvent.
+    bool eventObject = false;
+    int startupResult = 0;
+    int socket = INVALID_SOCKET;
+};
+
+}  // namespace norvane::net

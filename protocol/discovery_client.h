@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "net/ws2_base.h"
+#include "platform/message_target.h"
+#include "protocol/device_record.h"
+#include "protocol/list_row_ref.h"
+
+namespace norvane::protocol {
+
+// A socket that can send one packet of the protocol.
+class CHostConf : public net::CWS2Base {
+public:
+    int SendPacket(const char* host, uint16_t port, uint32_t command, std::string_view identifier,
+                   const uint8_t* payload, uint32_t n, int* error);
+    void Hook5(uint32_t) override {}
+    virtual void Close();
+};
+
+// The tool's discovery endpoint with its three device tables.
+class CHostConf_Client : public CHostConf {
+public:
+    static constexpr uint32_t kSocketMessage = 1125;
+    static constexpr int kReceiveBufferRequest = 4 * 1024 * 1024;
+
+    CHostConf_Client() = default;
+    ~CHostConf_Client() override;
+
+    int Open(platform::MessageTarget* window, uint32_t message, uint16_t localPort, int* error);
+    int Search(uint16_t port, const char* host, int* error);
+    int SendSetAddress(uint16_t port, const ListRowRef* ref, const DeviceRecord& record,
+                       const char* host, int* error);
+    int SendCall(uint16_t port, uint32_t packetIdKind, const char* host, int* error);
+    void StoreRecord(const uint8_t* record, uint32_t packetIdKind, uint32_t recordKind);
+    void Notify(uintptr_t wParam, intptr_t lParam);
+    void Close() override;
+
+    // The receive step of the window's handler of the socket message: reads
+    // one datagram and stores a reply's record.
+    void ReceiveOne();
+
+    // Tables 1, 2 and 3 by RecordKind. The window's rebuild writes byte 15
+    // of each name in place.
+    std::vector<DeviceRecord>& Table(uint32_t recordKind);
+    const std::vector<DeviceRecord>& Table(uint32_t recordKind) const;
+
+    // Where the trace line of each recognised packet goes (standard output
+    // unless a tool moves it; nullptr: nowhere).
+    void SetTraceStream(std::FILE* stream) { traceStream = stream; }
+    // The receive buffer size Open asks for (benchmarks emulate other caps).
+    void SetReceiveBufferRequest(int bytes) { receiveBufferRequest = bytes; }
+
+private:
+    std::vector<DeviceRecord> tables[3];
+    uint32_t notificationMessage = 0;
+    platform::MessageTarget* notificationWindow = nullptr;
+    int watchedSocket = net::INVALID_SOCKET;
+    std::FILE* traceStream = stdout;
+    int receiveBufferRequest = kReceiveBufferRequest;
+};
+
+}  // namespace norvane::protocol
