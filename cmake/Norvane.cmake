@@ -10,8 +10,13 @@ function(norvane_test)
     if(NOT T_LIBS MATCHES "gtest_main|norvane_gui_test_main")
         target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
     endif()
+    # Lab tests build virtual networks and measure time: one at a time.
+    set(serial FALSE)
+    if("lab" IN_LIST T_LABELS)
+        set(serial TRUE)
+    endif()
     gtest_discover_tests(${T_NAME}
-        PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
+        PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial}
         DISCOVERY_TIMEOUT 30)
 endfunction()
 

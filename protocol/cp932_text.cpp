@@ -70,6 +70,10 @@ std::string_view FieldText(std::span<const uint8_t> field) {
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {
+    // Plain ASCII is the same in both; most names and groups are.
+    if (std::ranges::all_of(cp932, [](char c) { return static_cast<uint8_t>(c) < 0x80; })) {
+        return std::string(cp932);
+    }
     thread_local Converter decoder("UTF-8", "CP932");
     return decoder.Convert(cp932, kReplacement, false);
 }
