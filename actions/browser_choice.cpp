@@ -1,0 +1,140 @@
+#include "actions/browser_choice.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <string_view>
+
+#include "res/string_table.h"
+
+namespace norvane::actions {
+namespace {
+
+constexpr int kHelperTimeoutMs = 3000;
+
+QString FromView(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Standard output of a helper program, trimmed; empty when it cannot be run,
+// fails or takes too long.
+QString HelperOutput(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, arguments, QIODevice::ReadOnly);
+    if (!process.waitForFinished(kHelperTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(kHelperTimeoutMs);
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+bool IsExecutableFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// A BROWSER entry usable as a program: a path or a bare name, no template.
+QString ProgramOfEntry(const QString& entry) {
+    if (entry.isEmpty() || entry.contains(QLatin1String("%s")) || entry.contains(QChar(' ')) ||
+        entry.contains(QChar('\t'))) {
+        return {};
+    }
+    if (entry.contains(QChar('/'))) {
+        return IsExecutableFile(entry) ? QFileInfo(entry).absoluteFilePath() : QString();
+    }
+    return QStandardPaths::findExecutable(entry);
+}
+
+bool AskToEnd(QWidget* parent) {
+    // Yes/No with the exclamation icon; Yes ends the program.
+    const auto answer =
+        QMessageBox::warning(parent, FromView(res::LoadString(121)), FromView(res::LoadString(122)),
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    return answer == QMessageBox::Yes;
+}
+
+}  // namespace
+
+bool IsDefaultFor(const std::string& scheme) {
+    const QString mimeType = QLatin1String("x-scheme-handler/") + QString::fromStdString(scheme);
+    return !HelperOutput(QStringLiteral("xdg-mime"),
+                         {QStringLiteral("query"), QStringLiteral("default"), mimeType})
+                .isEmpty();
+}
+
+bool FindBrowser(std::string& path) {
+    const QString browserVariable = qEnvironmentVariable("BROWSER");
+    for (const QString& entry : browserVariable.split(QChar(':'), Qt::SkipEmptyParts)) {
+        const QString program = ProgramOfEntry(entry);
+        if (!program.isEmpty()) {
+            path = program.toStdString();
+            return true;
+        }
+    }
+    static constexpr std::array kWellKnown = {"firefox-esr",   "firefox",          "chromium",
+                                              "google-chrome", "epiphany-browser", "konqueror"};
+    for (const char* name : kWellKnown) {
+        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!program.isEmpty()) {
+            path = program.toStdString();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PathExists(const std::string& path) {
+    return QFileInfo::exists(QString::fromStdString(path));
+}
+
+int CheckBrowser(COption& option, QWidget* parent) {
+    if (option.optionBits & OptionOpenThroughDesktop) {
+        return 1;
+    }
+    if (IsDefaultFor("http") && IsDefaultFor("https")) {
+        return 1;
+    }
+    if (!option.browserPath.empty() && PathExists(option.browserPath)) {
+        return 1;
+    }
+    std::string found;
+    if (FindBrowser(found)) {
+        option.browserPath = found;
+        return 1;
+    }
+    option.optionBits |= OptionOpenThroughDesktop;
+    return AskToEnd(parent) ? 0 : 1;
+}
+
+bool IsWebUrl(const std::string& url) {
+    const std::string_view text(url);
+    for (std::string_view prefix : {std::string_view("http://"), std::string_view("https://")}) {
+        if (text.size() > prefix.size() && text.starts_with(prefix)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void OpenUrl(const COption& option, const std::string& url) {
+    if (!IsWebUrl(url)) {
+        return;
+    }
+    const bool throughDesktop =
+        (option.optionBits & OptionOpenThroughDesktop) || option.browserPath.empty();
+    const QString program =
+        throughDesktop ? QStringLiteral("xdg-open") : QString::fromStdString(option.browserPath);
+    QProcess::startDetached(program, {QString::fromStdString(url)});
+}
+
+}  // namespace norvane::actions
