@@ -30,6 +30,8 @@ public:
     CHostConf_Client() = default;
     ~CHostConf_Client() override;
 
+    // Without a window the socket is not watched: the caller reads by itself
+    // (ReceiveOne never waits for a datagram).
     int Open(platform::MessageTarget* window, uint32_t message, uint16_t localPort, int* error);
     int Search(uint16_t port, const char* host, int* error);
     int SendSetAddress(uint16_t port, const ListRowRef* ref, const DeviceRecord& record,
@@ -55,6 +57,9 @@ public:
     void SetReceiveBufferRequest(int bytes) { receiveBufferRequest = bytes; }
 
 private:
+    void AskReceiveBuffer();
+    void StopWatching();
+
     std::vector<DeviceRecord> tables[3];
     uint32_t notificationMessage = 0;
     platform::MessageTarget* notificationWindow = nullptr;

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/message_target.h"
+
+namespace norvane::platform {
+
+// The message queue and socket watch of the command-line tools: a window
+// without a window system. Messages and socket readiness reach one handler
+// on the thread that runs the loop, one after another.
+class PollLoop : public MessageTarget {
+  public:
+    using Handler = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
+    using Clock = std::chrono::steady_clock;
+
+    PollLoop();
+    ~PollLoop() override;
+    PollLoop(const PollLoop&) = delete;
+    PollLoop& operator=(const PollLoop&) = delete;
+
+    // Safe from any thread; wakes a loop that is waiting.
+    bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    // On the loop's thread only. A waiting datagram queues `message` (wParam
+    // the socket, lParam 0) once; the socket is watched again after that
+    // message has been handled.
+    bool WatchSocket(int fd, uint32_t message) override;
+    void UnwatchSocket(int fd) override;
+
+    // Hands queued messages to the handler in order and waits for sockets,
+    // until the deadline passes or Quit is called. Returns true when Quit
+    // ended it.
+    bool RunUntil(Clock::time_point deadline, const Handler& handler);
+    // Safe from any thread. Ends the running loop after the current handler;
+    // a Quit while no loop runs ends the next run at once.
+    void Quit();
+
+  private:
+    struct Posted {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+        uint64_t watch;  // the watch whose readiness this is, or 0
+    };
+    struct Watch {
+        int fd;
+        uint32_t message;
+        uint64_t id;
+        bool queued;  // its readiness message waits to be handled
+    };
+
+    void Wake();
+    void Deliver(const Handler& handler);
+    void WaitForSockets(int timeoutMs);
+
+    std::mutex mutex;
+    std::deque<Posted> queue;
+    std::vector<Watch> watches;
+    uint64_t nextWatchId = 1;
+    std::atomic<bool> quit{false};
+    int wakeFd = -1;
+};
+
+}  // namespace norvane::platform

@@ -1,0 +1,200 @@
+#include "protocol/discovery_client.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <chrono>
+#include <thread>
+
+#include "protocol/host_conf_packet.h"
+
+namespace norvane::protocol {
+
+namespace {
+
+constexpr auto kSearchPause = std::chrono::milliseconds(100);
+
+bool IsRecordKind(uint32_t kind) {
+    return kind >= 1 && kind <= 3;
+}
+
+}  // namespace
+
+int CHostConf::SendPacket(const char* host, uint16_t port, uint32_t command,
+                          std::string_view identifier, const uint8_t* payload, uint32_t n,
+                          int* error) {
+    if (error != nullptr) {
+        *error = 0;
+    }
+    const uint64_t size = uint64_t{identifier.size()} + n + 8;
+    if (size > kMaxPacketSize) {
+        return 0;
+    }
+    std::array<uint8_t, kMaxPacketSize> buffer{};
+    CHostConfPacket packet(buffer.data(), static_cast<uint32_t>(size));
+    if (packet.Build(identifier.data(), static_cast<uint32_t>(identifier.size())) == 0 ||
+        packet.SetCommand(command) == 0) {
+        return 0;
+    }
+    if (payload != nullptr && n > 0 && packet.SetPayload(payload, n) == 0) {
+        return 0;
+    }
+    return SendToHost(buffer.data(), static_cast<int>(size), port, host, 0, error) !=
+                   net::SOCKET_ERROR
+               ? 1
+               : 0;
+}
+
+void CHostConf::Close() {
+    CloseSocket();
+}
+
+CHostConf_Client::~CHostConf_Client() {
+    Close();
+}
+
+int CHostConf_Client::Open(platform::MessageTarget* window, uint32_t message, uint16_t localPort,
+                           int* error) {
+    // The old socket is still watched by the old window; that must end
+    // before the socket is closed.
+    StopWatching();
+    notificationWindow = window;
+    notificationMessage = message;
+    if (OpenSocket(localPort, SOCK_DGRAM, net::FD_READ, nullptr, error) == 0) {
+        return 0;
+    }
+    const int on = 1;
+    if (SetOption(SO_BROADCAST, &on, sizeof on, SOL_SOCKET, error) == 0) {
+        return 0;
+    }
+    AskReceiveBuffer();
+    for (auto& table : tables) {
+        table.clear();
+    }
+    // Readiness by message implies a socket that never blocks: a message that
+    // finds its datagram gone must not hang the window's thread.
+    const int fileFlags = fcntl(Socket(), F_GETFL);
+    if (fileFlags < 0 || fcntl(Socket(), F_SETFL, fileFlags | O_NONBLOCK) < 0) {
+        LastError(error);
+        return 0;
+    }
+    if (window != nullptr) {
+        if (!window->WatchSocket(Socket(), kSocketMessage)) {
+            if (error != nullptr) {
+                *error = net::kWsaEinval;
+            }
+            return 0;
+        }
+        watchedSocket = Socket();
+    }
+    return 1;
+}
+
+// A burst of replies overflows the default buffer; ask for more, beyond the
+// system's cap where the process may.
+void CHostConf_Client::AskReceiveBuffer() {
+    const int bytes = receiveBufferRequest;
+    if (SetOption(SO_RCVBUFFORCE, &bytes, sizeof bytes, SOL_SOCKET, nullptr) == 0) {
+        SetOption(SO_RCVBUF, &bytes, sizeof bytes, SOL_SOCKET, nullptr);
+    }
+}
+
+void CHostConf_Client::StopWatching() {
+    if (watchedSocket != net::INVALID_SOCKET && notificationWindow != nullptr) {
+        notificationWindow->UnwatchSocket(watchedSocket);
+    }
+    watchedSocket = net::INVALID_SOCKET;
+}
+
+int CHostConf_Client::Search(uint16_t port, const char* host, int* error) {
+    if (SendPacket(host, port, kCommandSearch, kQuintorIdentifier, nullptr, 0, error) == 0) {
+        return 0;
+    }
+    std::this_thread::sleep_for(kSearchPause);
+    return SendPacket(host, port, kCommandSearch, kTorvexIdentifier, nullptr, 0, error);
+}
+
+int CHostConf_Client::SendSetAddress(uint16_t port, const ListRowRef* ref,
+                                     const DeviceRecord& record, const char* host, int* error) {
+    if (ref == nullptr) {
+        return 0;
+    }
+    const std::string_view identifier = IdentifierOf(ref->packetIdKind);
+    if (identifier.empty() || !IsRecordKind(ref->recordKind)) {
+        return 0;
+    }
+    return SendPacket(host, port, kCommandSetAddress, identifier, record.Image().data(),
+                      DeviceRecord::kSize, error);
+}
+
+int CHostConf_Client::SendCall(uint16_t port, uint32_t packetIdKind, const char* host, int* error) {
+    const std::string_view identifier = IdentifierOf(packetIdKind);
+    if (identifier.empty()) {
+        return 0;
+    }
+    return SendPacket(host, port, kCommandCall, identifier, nullptr, 0, error);
+}
+
+void CHostConf_Client::StoreRecord(const uint8_t* record, uint32_t, uint32_t recordKind) {
+    if (record == nullptr || !IsRecordKind(recordKind)) {
+        return;
+    }
+    const DeviceRecord copy(record);
+    const MacAddress key = copy.TableKey(recordKind);
+    std::vector<DeviceRecord>& table = Table(recordKind);
+    const auto same = std::find_if(table.begin(), table.end(), [&](const DeviceRecord& entry) {
+        return entry.TableKey(recordKind) == key;
+    });
+    if (same != table.end()) {
+        table.erase(same);
+    }
+    table.push_back(copy);
+    Notify(1, 0);
+}
+
+void CHostConf_Client::Notify(uintptr_t wParam, intptr_t lParam) {
+    if (notificationWindow != nullptr && notificationMessage != 0) {
+        notificationWindow->PostMessage(notificationMessage, wParam, lParam);
+    }
+}
+
+void CHostConf_Client::Close() {
+    StopWatching();
+    CHostConf::Close();
+    notificationWindow = nullptr;
+    notificationMessage = 0;
+}
+
+void CHostConf_Client::ReceiveOne() {
+    std::array<uint8_t, kMaxPacketSize> buffer;
+    const int n = ReceiveFromHost(buffer.data(), static_cast<int>(buffer.size()), nullptr, nullptr,
+                                  0, nullptr);
+    if (n == net::SOCKET_ERROR) {
+        return;
+    }
+    const ReceivedPacket packet = RecognisePacket(buffer.data(), static_cast<uint32_t>(n));
+    if (packet.packetIdKind == 0) {
+        return;
+    }
+    if (traceStream != nullptr) {
+        std::fputs("OnReceive get tergetpacket\n", traceStream);
+        std::fflush(traceStream);
+    }
+    if (packet.command == kCommandReply) {
+        StoreRecord(packet.record, packet.packetIdKind, packet.recordKind);
+    }
+}
+
+std::vector<DeviceRecord>& CHostConf_Client::Table(uint32_t recordKind) {
+    assert(IsRecordKind(recordKind));
+    return tables[recordKind - 1];
+}
+
+const std::vector<DeviceRecord>& CHostConf_Client::Table(uint32_t recordKind) const {
+    assert(IsRecordKind(recordKind));
+    return tables[recordKind - 1];
+}
+
+}  // namespace norvane::protocol
