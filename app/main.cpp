@@ -1,0 +1,26 @@
+#include <QApplication>
+
+#include "app/main_dialog.h"
+#include "platform/qt/message_box.h"
+
+namespace norvane::app {
+
+// The application: runs the main dialog until it closes. The profile takes
+// the executable's name as the application's.
+class CKESTRILApp {
+  public:
+    int InitInstance(int& argc, char** argv) {
+        QApplication application(argc, argv);
+        platform::InstallUiTranslator();
+        CKESTRILDlg dialog;
+        dialog.DoModal();
+        return 0;
+    }
+};
+
+}  // namespace norvane::app
+
+int main(int argc, char** argv) {
+    norvane::app::CKESTRILApp app;
+    return app.InitInstance(argc, argv);
+}

@@ -1,0 +1,496 @@
+#include "app/main_dialog.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTreeView>
+#include <algorithm>
+#include <optional>
+
+#include "app/about_dialog.h"
+#include "app/app_icon.h"
+#include "app/window_placement.h"
+#include "platform/message_box.h"
+#include "platform/qt/profile.h"
+#include "protocol/cp932_text.h"
+#include "res/string_table.h"
+
+namespace norvane::app {
+
+namespace {
+
+const QString kMainSection = QStringLiteral("Main");
+const QString kViewSection = QStringLiteral("View");
+const QString kPlacementValue = QStringLiteral("Placement");
+const QString kColumnOrderValue = QStringLiteral("ColumnOrder");
+constexpr int kMaxStoredWidth = 1600;
+
+QString ColumnWidthValue(int column) {
+    return QStringLiteral("ColumnWidth%1").arg(column, 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int Cp932Length(std::string_view utf8) {
+    return static_cast<int>(protocol::Utf8ToCp932(utf8).size());
+}
+
+QPushButton* Button(const QString& text) {
+    return new QPushButton(text);
+}
+
+// The column order read from the profile: every position the stored bytes
+// cover, the others as they are; nothing unless the result shows every
+// column once.
+std::optional<std::array<int, kColumnCount>> StoredColumnOrder(const platform::Profile& profile) {
+    std::array<int, kColumnCount> order{};
+    for (int i = 0; i < kColumnCount; ++i) {
+        order[static_cast<size_t>(i)] = i;
+    }
+    const std::optional<QByteArray> stored = profile.GetBinary(kViewSection, kColumnOrderValue);
+    if (!stored) {
+        return order;
+    }
+    const int n = std::min<int>(static_cast<int>(stored->size()), kColumnCount);
+    for (int i = 0; i < n; ++i) {
+        order[static_cast<size_t>(i)] = static_cast<uint8_t>(stored->at(i));
+    }
+    std::array<bool, kColumnCount> seen{};
+    for (int column : order) {
+        if (column >= kColumnCount || seen[static_cast<size_t>(column)]) {
+            return std::nullopt;
+        }
+        seen[static_cast<size_t>(column)] = true;
+    }
+    return order;
+}
+
+}  // namespace
+
+CKESTRILDlg::CKESTRILDlg(QWidget* parent) : TemplateDialog(parent, 369, 183) {
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(AppIcon());
+
+    auto* close = AddControl(kCloseButton, Button(QStringLiteral("閉じる(&X)")), 312, 160, 52, 17);
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+
+    model = new DeviceListModel(this);
+    list = AddControl(kDeviceList, new QTreeView, 5, 3, 359, 135);
+    list->setModel(model);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    list->setUniformRowHeights(true);
+    list->setAllColumnsShowFocus(true);
+    list->setSortingEnabled(false);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setContextMenuPolicy(Qt::PreventContextMenu);
+    QHeaderView* header = list->header();
+    header->setSectionsMovable(true);
+    header->setFirstSectionMovable(true);
+    header->setSectionsClickable(false);
+    header->setMinimumSectionSize(0);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& position) { ShowColumnMenu(position); });
+
+    auto* reSearch =
+        AddControl(kReSearchButton, Button(QStringLiteral("再検索(&R)")), 244, 160, 55, 17);
+    connect(reSearch, &QPushButton::clicked, this, [this] { OnReSearch(); });
+    AddControl(kSettingButton, Button(QStringLiteral("設定(&S)")), 184, 160, 55, 17);
+    AddControl(kMountButton, Button(QStringLiteral("マウント(&M)")), 124, 160, 55, 17);
+    AddControl(kConnectButton, Button(QStringLiteral("接続(&C)")), 64, 160, 55, 17);
+    AddControl(kNasCallButton, Button(QStringLiteral("ナスコール(&N)")), 4, 160, 55, 17);
+
+    auto* status = AddControl(kStatusLine, new QLabel, 5, 144, 359, 11);
+    status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    status->setTextFormat(Qt::PlainText);
+}
+
+CKESTRILDlg::~CKESTRILDlg() {
+    KillTickTimer();
+}
+
+int CKESTRILDlg::DoModal() {
+    if (!OnInitDialog()) {
+        return platform::IDCANCEL;
+    }
+    return exec();
+}
+
+bool CKESTRILDlg::OnInitDialog() {
+#ifdef NORVANE_HAVE_ACTIONS
+    if (actions::CheckBrowser(option, this) == 0) {
+        return false;
+    }
+#endif
+    // BROWSER CHECK: without the device actions library there is nothing to
+    // check, and the program goes on.
+    setWindowTitle(FromUtf8(res::LoadString(121)));
+    SetStatusText({});
+    CaptureLayout();
+    SetControlTextId(kReSearchButton, 106);
+    SetControlTextId(kSettingButton, 115);
+    for (int id : kActionButtons) {
+        EnableControl(id, false);
+    }
+    defaultLayout = 1;
+    ApplyStoredPlacement();
+    CreateColumns(100);
+    StartSearch(kSearchTicks);
+    return true;
+}
+
+void CKESTRILDlg::SetStatusText(std::string_view text) {
+    SetControlText(kStatusLine, text);
+}
+
+void CKESTRILDlg::SetStatusTextId(int stringId) {
+    SetControlTextId(kStatusLine, stringId);
+}
+
+int CKESTRILDlg::GetStatusText(std::string& text) const {
+    text = ControlText(kStatusLine);
+    return Cp932Length(text);
+}
+
+void CKESTRILDlg::SelectRow(int row) {
+    list->setFocus();
+    const QModelIndex index = model->index(row, 0);
+    if (!index.isValid()) {
+        return;
+    }
+    list->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+int CKESTRILDlg::SelectedRow() const {
+    const QModelIndexList selected = list->selectionModel()->selectedRows();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+// Search cycle
+
+int CKESTRILDlg::StartSearch(int ticks) {
+    model->Clear();
+    if (!client.IsStarted() || !OpenEndpoint()) {
+        return 0;
+    }
+    if (!client.Search(kDevicePort, nullptr, nullptr)) {
+        CloseEndpoint();
+        return 0;
+    }
+    SetControlTextId(kReSearchButton, 107);
+    for (int id : kActionButtons) {
+        EnableControl(id, false);
+    }
+    SetStatusTextId(108);
+    ticksLeft = ticks;
+    StartTickTimer();
+    return 1;
+}
+
+void CKESTRILDlg::StopSearch() {
+    ticksLeft = 0;
+    CloseEndpoint();
+    SetStatusText({});
+    SetControlTextId(kReSearchButton, 106);
+}
+
+void CKESTRILDlg::OnReSearch() {
+    if (ticksLeft != 0) {
+        StopSearch();
+    } else {
+        StartSearch(kSearchTicks);
+    }
+}
+
+int CKESTRILDlg::OpenEndpoint() {
+    endpointOpen = client.Open(&messageTarget, kDevicesChangedMessage, 0, nullptr);
+    return endpointOpen;
+}
+
+void CKESTRILDlg::CloseEndpoint() {
+    if (endpointOpen == 0) {
+        return;
+    }
+    client.Close();
+    endpointOpen = 0;
+    KillTickTimer();
+}
+
+void CKESTRILDlg::StartTickTimer() {
+    KillTickTimer();
+    tickTimer = SetTimer(1000);
+}
+
+void CKESTRILDlg::KillTickTimer() {
+    if (tickTimer != 0) {
+        KillTimer(tickTimer);
+        tickTimer = 0;
+    }
+}
+
+void CKESTRILDlg::OnTimer(int) {
+    KillTickTimer();
+    const std::string_view dot = res::LoadString(109);
+    std::string status;
+    const int statusLength = GetStatusText(status);
+    if (addressSetting == 0) {
+        if (ticksLeft > 0) {
+            SetStatusText(status + std::string(dot));
+            if (--ticksLeft == 0) {
+                StopSearch();
+                return;
+            }
+        } else {
+            StopSearch();
+            return;
+        }
+    } else {
+        const int dots = std::max(0, statusLength - Cp932Length(res::LoadString(114))) /
+                         std::max(1, Cp932Length(dot));
+        if (dots < kMaxSettingDots) {
+            SetStatusText(status + std::string(dot));
+        } else {
+            SetStatusTextId(114);
+        }
+        client.Search(kDevicePort, nullptr, nullptr);
+    }
+    StartTickTimer();
+}
+
+void CKESTRILDlg::EndAddressSetting() {
+    addressSetting = 0;
+    CloseEndpoint();
+    SetStatusText({});
+    for (int id : {kDeviceList, kReSearchButton, kNasCallButton, kConnectButton, kMountButton}) {
+        EnableControl(id, true);
+    }
+    SetControlTextId(kSettingButton, 115);
+}
+
+// Device list
+
+int CKESTRILDlg::DefaultColumnWidth(int column, int percentBase) const {
+    const int width = list->contentsRect().width();
+    return width * kColumns[static_cast<size_t>(column)].widthPercent / percentBase;
+}
+
+void CKESTRILDlg::CreateColumns(int percentBase) {
+    model->Clear();
+    const platform::Profile profile;
+    QHeaderView* header = list->header();
+    for (int column = 0; column < kColumnCount; ++column) {
+        int width = DefaultColumnWidth(column, percentBase);
+        if (defaultLayout == 0) {
+            const std::optional<int> stored =
+                profile.GetInt(kViewSection, ColumnWidthValue(column));
+            if (stored && *stored >= 1 && *stored <= kMaxStoredWidth) {
+                width = *stored;
+            }
+        }
+        header->resizeSection(column, width);
+    }
+    const auto order = StoredColumnOrder(profile);
+    for (int position = 0; position < kColumnCount; ++position) {
+        const int column = order ? (*order)[static_cast<size_t>(position)] : position;
+        header->moveSection(header->visualIndex(column), position);
+    }
+}
+
+void CKESTRILDlg::SaveColumns() {
+    platform::Profile profile;
+    const QHeaderView* header = list->header();
+    QByteArray order(kColumnCount, '\0');
+    for (int position = 0; position < kColumnCount; ++position) {
+        order[position] = static_cast<char>(header->logicalIndex(position));
+    }
+    profile.WriteBinary(kViewSection, kColumnOrderValue, order);
+    for (int column = 0; column < kColumnCount; ++column) {
+        profile.WriteInt(kViewSection, ColumnWidthValue(column), header->sectionSize(column));
+    }
+}
+
+void CKESTRILDlg::ShowColumnMenu(const QPoint& position) {
+    QHeaderView* header = list->header();
+    QMenu menu(this);
+    for (int column = 0; column < kColumnCount; ++column) {
+        QAction* action =
+            menu.addAction(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+        action->setCheckable(true);
+        action->setChecked(header->sectionSize(column) > 0);
+        connect(action, &QAction::toggled, this, [this, header, column](bool open) {
+            int width = 0;
+            if (open) {
+                width = DefaultColumnWidth(column, 100);
+                if (width == 0) {
+                    width = header->sectionSizeHint(column);
+                }
+            }
+            header->resizeSection(column, width);
+        });
+    }
+    menu.exec(header->mapToGlobal(position));
+}
+
+int CKESTRILDlg::OnDevicesChanged(uintptr_t, intptr_t) {
+    std::optional<protocol::MacAddress> awaited;
+    if (addressSetting != 0) {
+        awaited = pendingMac;
+    }
+    model->Clear();
+    model->Replace(BuildRows({&client.Table(1), &client.Table(2), &client.Table(3)}, awaited));
+    const int pendingRow = model->Rows().pendingRow;
+    if (model->rowCount() != 0) {
+        SelectRow(pendingRow == -1 ? 0 : pendingRow);
+        for (int id : kActionButtons) {
+            EnableControl(id, true);
+        }
+    }
+    if (addressSetting == 1 && pendingRow != -1) {
+        EndAddressSetting();
+    }
+    return 0;
+}
+
+int CKESTRILDlg::OnReceive(uintptr_t, intptr_t) {
+    client.ReceiveOne();
+    return 0;
+}
+
+void CKESTRILDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == kDevicesChangedMessage) {
+        OnDevicesChanged(wParam, lParam);
+    } else if (message == protocol::CHostConf_Client::kSocketMessage) {
+        OnReceive(wParam, lParam);
+    }
+}
+
+// Layout and placement
+
+void CKESTRILDlg::CaptureLayout() {
+    const QRect window = rect();
+    minimumSize = window.size();
+    setMinimumSize(minimumSize);
+    for (ButtonAnchor& button : buttonAnchors) {
+        const QRect control = Control(button.id)->geometry();
+        button.anchor = {window.width() - control.x(), window.height() - control.y()};
+    }
+    const QRect listRect = list->geometry();
+    listRightMargin = window.width() - (listRect.x() + listRect.width());
+    listBottomMargin = window.height() - (listRect.y() + listRect.height());
+    const QRect status = Control(kStatusLine)->geometry();
+    statusLeft = status.x();
+    statusTop = window.height() - status.y();
+    statusRight = window.width() - (status.x() + status.width());
+    statusBottom = window.height() - (status.y() + status.height());
+}
+
+void CKESTRILDlg::RepositionAnchored(const ButtonAnchor& button, const QRect& window) {
+    if (button.anchor.x() == 0 || button.anchor.y() == 0) {
+        return;
+    }
+    QWidget* control = Control(button.id);
+    const int left = button.leftAnchored ? minimumSize.width() - button.anchor.x()
+                                         : window.width() - button.anchor.x();
+    control->move(left, window.height() - button.anchor.y());
+}
+
+void CKESTRILDlg::OnSize() {
+    const QRect window = rect();
+    for (const ButtonAnchor& button : buttonAnchors) {
+        RepositionAnchored(button, window);
+    }
+    if (statusLeft != 0 || statusTop != 0 || statusRight != 0 || statusBottom != 0) {
+        const int top = window.height() - statusTop;
+        Control(kStatusLine)
+            ->setGeometry(statusLeft, top, window.width() - statusRight - statusLeft,
+                          window.height() - statusBottom - top);
+    }
+    if (listRightMargin != 0 && listBottomMargin != 0) {
+        const QPoint topLeft = list->geometry().topLeft();
+        list->setGeometry(topLeft.x(), topLeft.y(), window.width() - listRightMargin - topLeft.x(),
+                          window.height() - listBottomMargin - topLeft.y());
+    }
+    update();
+}
+
+void CKESTRILDlg::resizeEvent(QResizeEvent* event) {
+    TemplateDialog::resizeEvent(event);
+    OnSize();
+}
+
+void CKESTRILDlg::ApplyStoredPlacement() {
+    const platform::Profile profile;
+    const std::optional<QByteArray> stored = profile.GetBinary(kMainSection, kPlacementValue);
+    const std::optional<WindowPlacement> placement =
+        stored ? WindowPlacement::Decode(*stored) : std::nullopt;
+    if (!placement) {
+        return;
+    }
+    setGeometry(placement->normal);
+    if (placement->showCommand == WindowPlacement::ShowMaximized) {
+        setWindowState(Qt::WindowMaximized);
+    } else if (placement->showCommand == WindowPlacement::ShowMinimized) {
+        setWindowState(Qt::WindowMinimized);
+    }
+    // A hidden window is told its new size only when shown; the columns are
+    // set up from it before that.
+    OnSize();
+    defaultLayout = 0;
+}
+
+void CKESTRILDlg::StorePlacement() {
+    WindowPlacement placement;
+    const bool restored = !isMaximized() && !isMinimized();
+    placement.normal = restored ? geometry() : normalGeometry();
+    placement.showCommand = isMinimized()   ? WindowPlacement::ShowMinimized
+                            : isMaximized() ? WindowPlacement::ShowMaximized
+                                            : WindowPlacement::ShowNormal;
+    platform::Profile profile;
+    profile.WriteBinary(kMainSection, kPlacementValue, placement.Encode());
+}
+
+void CKESTRILDlg::OnDestroy() {
+    StorePlacement();
+    SaveColumns();
+}
+
+void CKESTRILDlg::done(int result) {
+    OnDestroy();
+    TemplateDialog::done(result);
+}
+
+// About box
+
+void CKESTRILDlg::OnSysCommand(unsigned command) {
+    if ((command & 0xFFF0) == kAboutCommand) {
+        CAboutDlg about(this);
+        about.exec();
+    }
+}
+
+void CKESTRILDlg::contextMenuEvent(QContextMenuEvent* event) {
+    const std::string_view text = res::LoadString(101);
+    if (text.empty()) {
+        return;
+    }
+    QMenu menu(this);
+    QAction* about = menu.addAction(FromUtf8(text));
+    if (menu.exec(event->globalPos()) == about) {
+        OnSysCommand(kAboutCommand);
+    }
+}
+
+}  // namespace norvane::app

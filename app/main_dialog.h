@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QPoint>
+#include <QSize>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/device_list_model.h"
+#include "platform/qt/qt_message_target.h"
+#include "platform/qt/template_dialog.h"
+#include "protocol/discovery_client.h"
+#include "protocol/list_row_ref.h"
+// BROWSER CHECK: the options holder comes with the device actions library.
+#ifdef NORVANE_HAVE_ACTIONS
+#include "actions/browser_choice.h"
+#endif
+
+class QLabel;
+class QTreeView;
+
+namespace norvane::app {
+
+// The main window, template 102: the device list, the status line and six
+// buttons; owns the discovery client and the rows shown.
+class CKESTRILDlg : public platform::TemplateDialog {
+  public:
+    // Controls of template 102.
+    static constexpr int kCloseButton = 1;
+    static constexpr int kDeviceList = 1000;
+    static constexpr int kReSearchButton = 1001;
+    static constexpr int kStatusLine = 1002;
+    static constexpr int kSettingButton = 1011;
+    static constexpr int kNasCallButton = 1012;
+    static constexpr int kConnectButton = 1023;
+    static constexpr int kMountButton = 1024;
+    static constexpr std::array<int, 4> kActionButtons = {kSettingButton, kNasCallButton,
+                                                          kConnectButton, kMountButton};
+
+    static constexpr uint32_t kDevicesChangedMessage = 1124;
+    static constexpr int kSearchTicks = 10;
+    static constexpr uint16_t kDevicePort = 2010;
+    static constexpr int kMaxSettingDots = 15;
+    static constexpr unsigned kAboutCommand = 0x10;
+
+    explicit CKESTRILDlg(QWidget* parent = nullptr);
+    ~CKESTRILDlg() override;
+
+    // OnInitDialog, then the modal loop; IDCANCEL when start-up ended it.
+    int DoModal();
+    // The start-up; false when the browser check ends the program.
+    bool OnInitDialog();
+
+    // Dialog helpers on the status line (UTF-8 texts).
+    void SetStatusText(std::string_view text);
+    void SetStatusTextId(int stringId);
+    // Its length in code page 932 bytes.
+    int GetStatusText(std::string& text) const;
+    void SelectRow(int row);
+    // The selected row, or -1.
+    int SelectedRow() const;
+
+    // Search cycle.
+    int StartSearch(int ticks);
+    void StopSearch();
+    void OnReSearch();
+    int OpenEndpoint();
+    void CloseEndpoint();
+    void StartTickTimer();
+    void KillTickTimer();
+    void OnTimer(int timerId) override;
+    void EndAddressSetting();
+
+    // Device list.
+    void CreateColumns(int percentBase);
+    void SaveColumns();
+    int OnDevicesChanged(uintptr_t wParam, intptr_t lParam);
+    int OnReceive(uintptr_t wParam, intptr_t lParam);
+    const std::vector<protocol::ListRowRef>& rowRefs() const { return model->Rows().rowRefs; }
+    std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() {
+        return model->MutableRows().listedRecords;
+    }
+    QTreeView* List() const { return list; }
+
+    // Layout.
+    void CaptureLayout();
+    void OnSize();
+    QSize MinimumSize() const { return minimumSize; }
+
+    void OnSysCommand(unsigned command);
+    void OnDestroy();
+
+    // 1 when no stored placement was applied at start.
+    int defaultLayout = 0;
+    int endpointOpen = 0;
+    // 1 while a temporary address is being set; the awaited hardware address.
+    int addressSetting = 0;
+    protocol::MacAddress pendingMac{};
+    int tickTimer = 0;
+    int ticksLeft = 0;
+#ifdef NORVANE_HAVE_ACTIONS
+    actions::COption option;
+#endif
+    // Declared after the message target, which must outlive it.
+    platform::QtMessageTarget messageTarget{this};
+    protocol::CHostConf_Client client;
+    int menuChoice = 0;
+
+  protected:
+    void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void done(int result) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+  private:
+    struct ButtonAnchor {
+        int id;
+        bool leftAnchored;
+        QPoint anchor;
+    };
+
+    void ApplyStoredPlacement();
+    void StorePlacement();
+    void RepositionAnchored(const ButtonAnchor& button, const QRect& window);
+    int DefaultColumnWidth(int column, int percentBase) const;
+    void ShowColumnMenu(const QPoint& position);
+
+    QTreeView* list = nullptr;
+    DeviceListModel* model = nullptr;
+    QSize minimumSize;
+    // In the order in which they are repositioned.
+    std::array<ButtonAnchor, 6> buttonAnchors = {{{kCloseButton, false, {}},
+                                                  {kReSearchButton, false, {}},
+                                                  {kSettingButton, false, {}},
+                                                  {kNasCallButton, true, {}},
+                                                  {kConnectButton, true, {}},
+                                                  {kMountButton, false, {}}}};
+    int listRightMargin = 0;
+    int listBottomMargin = 0;
+    int statusLeft = 0;
+    int statusTop = 0;
+    int statusRight = 0;
+    int statusBottom = 0;
+};
+
+}  // namespace norvane::app

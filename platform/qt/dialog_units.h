@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+namespace norvane::platform {
+
+// The dialogs' font: 9 points of a Japanese-capable family, else the default.
+QFont DialogFont();
+
+// A rectangle of a dialog template, given in dialog units of `font`, in
+// pixels: x units are a quarter of the average character width, y units an
+// eighth of the character height.
+QRect DluRect(const QFont& font, int x, int y, int width, int height);
+
+}  // namespace norvane::platform

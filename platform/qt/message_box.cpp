@@ -1,0 +1,52 @@
+#include "platform/qt/message_box.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace norvane::platform {
+
+namespace {
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+void InstallUiTranslator() {
+    static QTranslator* translator = nullptr;
+    if (translator != nullptr || QCoreApplication::instance() == nullptr) {
+        return;
+    }
+    translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+int MessageBox(QWidget* parent, std::string_view text, std::string_view caption, unsigned type) {
+    InstallUiTranslator();
+    const bool yesNo = (type & 0xF) == MB_YESNO;
+    QMessageBox box(parent);
+    box.setWindowTitle(FromUtf8(caption));
+    box.setText(FromUtf8(text));
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon((type & 0xF0) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon);
+    if (yesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    const int answer = box.exec();
+    if (!yesNo) {
+        return IDOK;
+    }
+    return answer == QMessageBox::Yes ? IDYES : IDNO;
+}
+
+}  // namespace norvane::platform

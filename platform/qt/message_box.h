@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/message_box.h"
+
+class QWidget;
+
+namespace norvane::platform {
+
+// A modal message box. `type`: MB_OK or MB_YESNO, optionally with
+// MB_ICONEXCLAMATION. Returns IDOK, IDYES or IDNO (IDNO also when a yes/no
+// box is closed otherwise). Texts are UTF-8.
+int MessageBox(QWidget* parent, std::string_view text, std::string_view caption, unsigned type);
+
+// Makes Qt's own texts (standard buttons and the like) Japanese, whatever the
+// system's locale. Safe to call more than once.
+void InstallUiTranslator();
+
+}  // namespace norvane::platform

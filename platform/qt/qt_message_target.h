@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QEvent>
+#include <QPointer>
+#include <cstdint>
+#include <map>
+
+#include "platform/message_target.h"
+
+class QSocketNotifier;
+
+namespace norvane::platform {
+
+// A window message as a Qt event; its type is the message number (1124,
+// 1125, ... all above QEvent::User).
+class WindowMessageEvent : public QEvent {
+  public:
+    WindowMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
+        : QEvent(static_cast<QEvent::Type>(message)),
+          message(message),
+          wParam(wParam),
+          lParam(lParam) {}
+
+    const uint32_t message;
+    const uintptr_t wParam;
+    const intptr_t lParam;
+};
+
+// Delivers the network code's messages to a QObject on its thread.
+class QtMessageTarget : public MessageTarget {
+  public:
+    explicit QtMessageTarget(QObject* receiver);
+    ~QtMessageTarget() override;
+    QtMessageTarget(const QtMessageTarget&) = delete;
+    QtMessageTarget& operator=(const QtMessageTarget&) = delete;
+
+    bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    // Each activation sends `message` synchronously, so the handler reads the
+    // one datagram that woke it; Qt activates again while more wait.
+    bool WatchSocket(int fd, uint32_t message) override;
+    void UnwatchSocket(int fd) override;
+
+  private:
+    QPointer<QObject> receiver;
+    std::map<int, QSocketNotifier*> notifiers;
+    // The notifier whose activation is being handled; it must outlive it.
+    QSocketNotifier* activeNotifier = nullptr;
+};
+
+}  // namespace norvane::platform
