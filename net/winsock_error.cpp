@@ -12,10 +12,10 @@ struct ErrnoMapping {
 };
 
 // EAGAIN and EWOULDBLOCK are one value on Linux, and so are ENOTSUP and
-// EOPNOTSUPP.
+// EOPNOTSUPP. A socket handle that is not open is "not a socket" there.
 constexpr ErrnoMapping kMappings[] = {
     {EINTR, kWsaEintr},
-    {EBADF, kWsaEbadf},
+    {EBADF, kWsaEnotsock},
     {EACCES, kWsaEacces},
     {EPERM, kWsaEacces},
     {EFAULT, kWsaEfault},

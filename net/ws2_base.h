@@ -12,7 +12,6 @@ namespace norvane::net {
 // the same on every platform.
 enum WinsockError : int {
     kWsaEintr = 10004,
-    kWsaEbadf = 10009,
     kWsaEacces = 10013,
     kWsaEfault = 10014,
     kWsaEinval = 10022,
