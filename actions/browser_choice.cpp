@@ -1,7 +1,6 @@
 #include "actions/browser_choice.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -9,16 +8,13 @@
 #include <array>
 #include <string_view>
 
+#include "platform/qt/message_box.h"
 #include "res/string_table.h"
 
 namespace norvane::actions {
 namespace {
 
 constexpr int kHelperTimeoutMs = 3000;
-
-QString FromView(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // Standard output of a helper program, trimmed; empty when it cannot be run,
 // fails or takes too long.
@@ -53,14 +49,6 @@ QString ProgramOfEntry(const QString& entry) {
         return IsExecutableFile(entry) ? QFileInfo(entry).absoluteFilePath() : QString();
     }
     return QStandardPaths::findExecutable(entry);
-}
-
-bool AskToEnd(QWidget* parent) {
-    // Yes/No with the exclamation icon; Yes ends the program.
-    const auto answer =
-        QMessageBox::warning(parent, FromView(res::LoadString(121)), FromView(res::LoadString(122)),
-                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    return answer == QMessageBox::Yes;
 }
 
 }  // namespace
@@ -113,7 +101,9 @@ int CheckBrowser(COption& option, QWidget* parent) {
         return 1;
     }
     option.optionBits |= OptionOpenThroughDesktop;
-    return AskToEnd(parent) ? 0 : 1;
+    const int answer = platform::MessageBox(parent, res::LoadString(122), res::LoadString(121),
+                                            platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
+    return answer == platform::IDYES ? 0 : 1;
 }
 
 bool IsWebUrl(const std::string& url) {
