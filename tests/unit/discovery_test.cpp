@@ -356,6 +356,19 @@ TEST_F(ClientTest, CloseStopsWatchingFirstAndForgetsTheWindow) {
     EXPECT_EQ(window.unwatched.size(), 1u);
 }
 
+TEST(DiscoveryOpenTest, OpenAsksForALargeReceiveBuffer) {
+    // Above the system default (212992) and within what any process may ask
+    // for (twice net.core.rmem_max), so the ask shows whoever runs the test.
+    constexpr int kRequest = 400000;
+    CHostConf_Client client;
+    client.SetReceiveBufferRequest(kRequest);
+    ASSERT_EQ(client.Open(nullptr, kDevicesChanged, 0, nullptr), 1);
+    int bytes = 0;
+    socklen_t length = sizeof bytes;
+    ASSERT_EQ(getsockopt(client.Socket(), SOL_SOCKET, SO_RCVBUF, &bytes, &length), 0);
+    EXPECT_GE(bytes, kRequest);
+}
+
 TEST_F(ClientTest, OpenFailsWhenTheSocketCannotBeWatched) {
     window.watchResult = false;
     int error = 0;
