@@ -63,6 +63,10 @@ constexpr std::array kStrings = {
     Entry{139, "MACアドレス-4"},
     Entry{140, "RavarOdor"},
     Entry{141, "DUVAVI"},
+    Entry{200,
+          "ICMPエコー要求を送信できないため、空いているIPアドレスを検出できません。\n"
+          "net.ipv4.ping_group_range（sysctl）に本プログラムを実行するユーザーのグループを含めるか、"
+          "本プログラムにcap_net_rawの権限を与えてください。"},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::first));
