@@ -28,7 +28,8 @@ const QString kColumnOrderValue = QStringLiteral("ColumnOrder");
 constexpr int kMaxStoredWidth = 1600;
 
 QString ColumnWidthValue(int column) {
-    return QStringLiteral("ColumnWidth%1").arg(column, 2, 16, QLatin1Char('0')).toUpper();
+    return QStringLiteral("ColumnWidth") +
+           QString::number(column, 16).rightJustified(2, u'0').toUpper();
 }
 
 QString FromUtf8(std::string_view text) {
@@ -125,7 +126,7 @@ int CKESTRILDlg::DoModal() {
     if (!OnInitDialog()) {
         return platform::IDCANCEL;
     }
-    return exec();
+    return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
 }
 
 bool CKESTRILDlg::OnInitDialog() {

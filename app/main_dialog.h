@@ -26,7 +26,7 @@ namespace norvane::app {
 // The main window, template 102: the device list, the status line and six
 // buttons; owns the discovery client and the rows shown.
 class CKESTRILDlg : public platform::TemplateDialog {
-  public:
+public:
     // Controls of template 102.
     static constexpr int kCloseButton = 1;
     static constexpr int kDeviceList = 1000;
@@ -91,6 +91,8 @@ class CKESTRILDlg : public platform::TemplateDialog {
 
     void OnSysCommand(unsigned command);
     void OnDestroy();
+    // Every way of closing ends here: the placement and columns are stored.
+    void done(int result) override;
 
     // 1 when no stored placement was applied at start.
     int defaultLayout = 0;
@@ -108,13 +110,12 @@ class CKESTRILDlg : public platform::TemplateDialog {
     protocol::CHostConf_Client client;
     int menuChoice = 0;
 
-  protected:
+protected:
     void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-    void done(int result) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-  private:
+private:
     struct ButtonAnchor {
         int id;
         bool leftAnchored;

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeView>
+#include <string>
+
+#include "app/main_dialog.h"
+#include "discovery_udp_peer.h"
+#include "main_window_support.h"
+#include "record_builder.h"
+#include "res/string_table.h"
+
+namespace norvane::app {
+namespace {
+
+using testing_support::EnterPrivateNetwork;
+using testing_support::Ip;
+using testing_support::RecordBuilder;
+
+const std::string kSearching(res::LoadString(108));
+const std::string kDot(res::LoadString(109));
+const std::string kSetting(res::LoadString(114));
+
+class SearchCycleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!EnterPrivateNetwork()) {
+            GTEST_SKIP() << "needs root: the search broadcasts, so it runs in a network "
+                            "namespace of its own";
+        }
+        profile = std::make_unique<testing_support::ScratchProfile>();
+        dialog = std::make_unique<CKESTRILDlg>();
+        ASSERT_TRUE(dialog->OnInitDialog());
+    }
+
+    std::string Status() const {
+        std::string text;
+        dialog->GetStatusText(text);
+        return text;
+    }
+    bool ActionButtonsEnabled() const {
+        for (int id : CKESTRILDlg::kActionButtons) {
+            if (!dialog->Control(id)->isEnabled()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool ActionButtonsDisabled() const {
+        for (int id : CKESTRILDlg::kActionButtons) {
+            if (dialog->Control(id)->isEnabled()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void ExpectIdle() const {
+        EXPECT_EQ(dialog->ControlText(1001), "再検索(&R)");
+        EXPECT_EQ(Status(), "");
+        EXPECT_EQ(dialog->ticksLeft, 0);
+        EXPECT_EQ(dialog->endpointOpen, 0);
+        EXPECT_EQ(dialog->tickTimer, 0);
+    }
+    void ExpectSearching() const {
+        EXPECT_EQ(dialog->ControlText(1001), "検索中止(&C)");
+        EXPECT_EQ(Status(), kSearching);
+        EXPECT_EQ(dialog->ticksLeft, 10);
+        EXPECT_EQ(dialog->endpointOpen, 1);
+        EXPECT_NE(dialog->tickTimer, 0);
+        EXPECT_TRUE(ActionButtonsDisabled());
+    }
+    void StoreAppliance(uint8_t macTail) {
+        const protocol::DeviceRecord record =
+            RecordBuilder()
+                .Name("NAS")
+                .Mac(protocol::Block::Primary, {0, 0x90, 0xFE, 0, 0, macTail})
+                .Build();
+        dialog->client.StoreRecord(record.Image().data(), 1, 1);
+    }
+
+    std::unique_ptr<testing_support::ScratchProfile> profile;
+    std::unique_ptr<CKESTRILDlg> dialog;
+};
+
+TEST_F(SearchCycleTest, StartsSearchingAndIdlesAfterTheTenthTick) {
+    ExpectSearching();
+    std::string expected = kSearching;
+    for (int tick = 1; tick < 10; ++tick) {
+        dialog->OnTimer(dialog->tickTimer);
+        expected += kDot;
+        EXPECT_EQ(Status(), expected) << "tick " << tick;
+        EXPECT_EQ(dialog->ticksLeft, 10 - tick);
+        EXPECT_NE(dialog->tickTimer, 0);
+    }
+    dialog->OnTimer(dialog->tickTimer);
+    ExpectIdle();
+    // No appliance answered.
+    EXPECT_TRUE(ActionButtonsDisabled());
+    EXPECT_EQ(dialog->List()->model()->rowCount(), 0);
+
+    // A tick that comes when nothing runs stops what is stopped.
+    dialog->OnTimer(0);
+    ExpectIdle();
+}
+
+TEST_F(SearchCycleTest, TheTimerTicksOnItsOwn) {
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == kSearching + kDot; }, 5000));
+    EXPECT_EQ(dialog->ticksLeft, 9);
+}
+
+TEST_F(SearchCycleTest, ReSearchStopsAtOnceAndStartsAfresh) {
+    StoreAppliance(1);
+    dialog->OnDevicesChanged(1, 0);
+    ASSERT_EQ(dialog->List()->model()->rowCount(), 1);
+    ASSERT_TRUE(ActionButtonsEnabled());
+
+    auto* button = static_cast<QPushButton*>(dialog->Control(1001));
+    button->click();
+    ExpectIdle();
+    // The list and the buttons are as they were.
+    EXPECT_EQ(dialog->List()->model()->rowCount(), 1);
+    EXPECT_TRUE(ActionButtonsEnabled());
+
+    button->click();
+    ExpectSearching();
+    EXPECT_EQ(dialog->List()->model()->rowCount(), 0);
+    // The references behind the last rows stay until the first reply.
+    EXPECT_EQ(dialog->rowRefs().size(), 1u);
+    EXPECT_TRUE(dialog->client.Table(1).empty());
+}
+
+TEST_F(SearchCycleTest, MnemonicsPressTheButtons) {
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    // While the action buttons are disabled, &C is only 検索中止.
+    QTest::keyClick(dialog.get(), Qt::Key_C, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ticksLeft == 0; }, 2000));
+    ExpectIdle();
+    QTest::keyClick(dialog.get(), Qt::Key_R, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ticksLeft == 10; }, 2000));
+    ExpectSearching();
+    QTest::keyClick(dialog.get(), Qt::Key_X, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000));
+}
+
+TEST_F(SearchCycleTest, AddressSettingCyclesFifteenDotsAndRepeatsTheSearch) {
+    dialog->StopSearch();
+    // As the temporary address flow enters the state.
+    dialog->SetStatusTextId(114);
+    dialog->SetControlTextId(1011, 116);
+    ASSERT_EQ(dialog->OpenEndpoint(), 1);
+    dialog->addressSetting = 1;
+    dialog->StartTickTimer();
+
+    for (int round = 0; round < 2; ++round) {
+        for (int dots = 1; dots <= 15; ++dots) {
+            dialog->OnTimer(dialog->tickTimer);
+            std::string expected = kSetting;
+            for (int i = 0; i < dots; ++i) {
+                expected += kDot;
+            }
+            ASSERT_EQ(Status(), expected) << "round " << round << ", " << dots << " dots";
+            ASSERT_NE(dialog->tickTimer, 0);
+        }
+        dialog->OnTimer(dialog->tickTimer);
+        ASSERT_EQ(Status(), kSetting);
+    }
+    EXPECT_EQ(dialog->endpointOpen, 1);
+    EXPECT_EQ(dialog->addressSetting, 1);
+
+    dialog->EndAddressSetting();
+    EXPECT_EQ(dialog->addressSetting, 0);
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(dialog->ControlText(1011), "設定(&S)");
+    EXPECT_EQ(dialog->endpointOpen, 0);
+    EXPECT_EQ(dialog->tickTimer, 0);
+    for (int id : {1000, 1001, 1012, 1023, 1024}) {
+        EXPECT_TRUE(dialog->Control(id)->isEnabled()) << id;
+    }
+}
+
+TEST_F(SearchCycleTest, RepliesOnTheSocketFillTheList) {
+    const uint16_t port = testing_support::LocalPort(dialog->client.Socket());
+    testing_support::UdpPeer appliance;
+    testing::internal::CaptureStdout();
+    const auto record = [](const char* name, uint8_t tail) {
+        return RecordBuilder()
+            .Name(name)
+            .Address(protocol::Block::Primary, Ip(192, 168, 0, tail))
+            .Mac(protocol::Block::Primary, {0, 0x90, 0xFE, 0, 0, tail})
+            .Build();
+    };
+    ASSERT_TRUE(appliance.SendTo(port, testing_support::ReplyPacket(1, record("ALPHA", 10))));
+    ASSERT_TRUE(appliance.SendTo(port, testing_support::ReplyPacket(1, record("BETA", 11))));
+    const bool listed =
+        QTest::qWaitFor([&] { return dialog->List()->model()->rowCount() == 2; }, 5000);
+    std::fflush(stdout);
+    const std::string trace = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(trace, "OnReceive get tergetpacket\nOnReceive get tergetpacket\n");
+    QAbstractItemModel* model = dialog->List()->model();
+    EXPECT_EQ(model->index(0, 0).data().toString(), "ALPHA");
+    EXPECT_TRUE(model->index(1, 1).data().toString().startsWith("192.168.0.11 "));
+    EXPECT_EQ(dialog->SelectedRow(), 0);
+    EXPECT_TRUE(ActionButtonsEnabled());
+
+    // Once stopped, the socket is gone: nothing more arrives.
+    dialog->StopSearch();
+    appliance.SendTo(port, testing_support::ReplyPacket(1, record("GAMMA", 12)));
+    QTest::qWait(100);
+    EXPECT_EQ(model->rowCount(), 2);
+}
+
+}  // namespace
+}  // namespace norvane::app
