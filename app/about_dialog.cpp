@@ -32,8 +32,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : TemplateDialog(parent, 145, 105) {
     AddControl(-1, CentredText(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))),
                23, 6, 97, 8);
     AddControl(-1, CentredText(QStringLiteral("Ver 1.70")), 53, 53, 38, 8);
-    AddControl(-1, new QLabel(QStringLiteral("Copyright (C) TORVEX. All rights reserved.")), 7, 71,
-               130, 8);
+    AddControl(-1, new QLabel(QStringLiteral("Copyright (C) TORVEX")), 7, 71, 130, 8);
     auto* ok = AddControl(platform::IDOK, new QPushButton(QStringLiteral("OK")), 47, 85, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
