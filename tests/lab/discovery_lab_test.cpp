@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "protocol/host_conf_packet.h"
 #include "protocol/little_endian.h"
@@ -82,11 +83,15 @@ TEST_F(DiscoveryLab, RequestsLeaveWithTheirExactBytesAndAddresses) {
     ASSERT_TRUE(host.ok());
     WindowEndpoint endpoint;
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-
+    // Read while the search pauses between its packets, to see the pause.
     Captured first, second;
-    ASSERT_TRUE(capture.Next(&first, 2000));
-    ASSERT_TRUE(capture.Next(&second, 2000));
+    bool captured = false;
+    std::thread reader(
+        [&] { captured = capture.Next(&first, 2000) && capture.Next(&second, 2000); });
+    const int searched = endpoint.client.Search(2010, nullptr, nullptr);
+    reader.join();
+    ASSERT_EQ(searched, 1);
+    ASSERT_TRUE(captured);
     const auto packet = [](std::string_view id) {
         std::vector<uint8_t> bytes = {static_cast<uint8_t>(id.size()), 0, 0, 0};
         bytes.insert(bytes.end(), id.begin(), id.end());
@@ -100,8 +105,8 @@ TEST_F(DiscoveryLab, RequestsLeaveWithTheirExactBytesAndAddresses) {
     EXPECT_EQ(first.destination, 0xFFFFFFFFu);
     EXPECT_EQ(second.destination, 0xFFFFFFFFu);
     // The pause is a lower bound only; no upper bound is asserted.
-    const double gapMs = (second.arrival.tv_sec - first.arrival.tv_sec) * 1e3 +
-                         (second.arrival.tv_nsec - first.arrival.tv_nsec) / 1e6;
+    const double gapMs =
+        std::chrono::duration<double, std::milli>(second.arrival - first.arrival).count();
     EXPECT_GE(gapMs, 95.0);
 
     DeviceRecord record;
@@ -292,9 +297,9 @@ TEST_F(DiscoveryLab, SetAddressBringsAnApplianceOntoTheHostsNetwork) {
     primary.subnetMask = 0xFFFFFF00;
     record.SetBlock(Block::Primary, primary);
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.SendSetAddress(2010, &endpoint.rows.rowRefs[0], record, nullptr,
-                                             nullptr),
-              1);
+    ASSERT_EQ(
+        endpoint.client.SendSetAddress(2010, &endpoint.rows.rowRefs[0], record, nullptr, nullptr),
+        1);
     EXPECT_EQ(Line(far), "set-address FAR-AWAY 10.1.0.77 255.255.255.0");
 
     ASSERT_TRUE(endpoint.Open());
@@ -339,6 +344,22 @@ TEST_F(DiscoveryLab, NorvaneFindListsMixedAppliancesAsJson) {
     EXPECT_EQ(byName["FAR-AWAY"]["cells"][1], "192.168.77.5 (固定)");
     // The trace line stays off standard output.
     EXPECT_EQ(output.find("OnReceive"), std::string::npos);
+}
+
+TEST_F(DiscoveryLab, NorvaneFindChecksAnAddressByEchoRequests) {
+    BuildLab(kOneLan);
+    const struct {
+        const char* address;
+        const char* answer;
+    } cases[] = {{"10.1.0.11/24", "none\n"}, {"10.1.0.99/24", "free 10.1.0.99/255.255.255.0\n"}};
+    for (const auto& c : cases) {
+        auto find = lab->Spawn("host", {NorvaneFindPath(), "--check-address", c.address,
+                                        "--attempts", "1", "--timeout-ms", "300"});
+        ASSERT_NE(find, nullptr);
+        std::string output;
+        EXPECT_EQ(find->Wait(&output), 0);
+        EXPECT_EQ(output, c.answer) << c.address;
+    }
 }
 
 }  // namespace

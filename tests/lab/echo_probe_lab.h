@@ -12,7 +12,7 @@ namespace norvane::lab {
 // the host, an appliance that answers echo, one that ignores it, one that
 // rejects it with host-unreachable. Removed again on destruction.
 class EchoLab {
-  public:
+public:
     static constexpr const char* kHost = "10.77.0.1";
     static constexpr const char* kLive = "10.77.0.2";
     static constexpr const char* kSilent = "10.77.0.3";
@@ -33,7 +33,7 @@ class EchoLab {
     // (and `work` not run) when the namespace cannot be entered.
     bool InNamespace(std::string_view node, const std::function<void()>& work) const;
 
-  private:
+private:
     std::string prefix = "nv" + std::to_string(getpid()) + "-h4";
     bool ready = false;
 };

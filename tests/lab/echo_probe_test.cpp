@@ -57,7 +57,7 @@ void PrintTo(const SocketKind& kind, std::ostream* out) {
 }
 
 class EchoProbeLabTest : public testing::TestWithParam<SocketKind> {
-  protected:
+protected:
     void SetUp() override {
         const std::string reason = lab::LabUnavailableReason();
         if (!reason.empty()) {

@@ -18,18 +18,17 @@ bool WindowEndpoint::PumpUntil(const std::function<bool()>& done, int maxMs) {
         if (platform::PollLoop::Clock::now() >= deadline) {
             return false;
         }
-        loop.RunUntil(std::min(deadline, platform::PollLoop::Clock::now() +
-                                             std::chrono::milliseconds(20)),
-                      [this](uint32_t message, uintptr_t, intptr_t) {
-                          if (message == protocol::CHostConf_Client::kSocketMessage) {
-                              client.ReceiveOne();
-                          } else if (message == kDevicesChanged) {
-                              ++notifications;
-                              rows = app::BuildRows(
-                                  {&client.Table(1), &client.Table(2), &client.Table(3)},
-                                  std::nullopt);
-                          }
-                      });
+        loop.RunUntil(
+            std::min(deadline, platform::PollLoop::Clock::now() + std::chrono::milliseconds(20)),
+            [this](uint32_t message, uintptr_t, intptr_t) {
+                if (message == protocol::CHostConf_Client::kSocketMessage) {
+                    client.ReceiveOne();
+                } else if (message == kDevicesChanged) {
+                    ++notifications;
+                    rows = app::BuildRows({&client.Table(1), &client.Table(2), &client.Table(3)},
+                                          std::nullopt);
+                }
+            });
     }
     return true;
 }
@@ -62,7 +61,6 @@ Capture::Capture(const std::string& netns) {
     bound.sin_family = AF_INET;
     bound.sin_port = htons(2010);
     if (fd < 0 || setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0 ||
-        setsockopt(fd, SOL_SOCKET, SO_TIMESTAMPNS, &on, sizeof on) != 0 ||
         bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0) {
         if (fd >= 0) {
             close(fd);
@@ -94,14 +92,13 @@ bool Capture::Next(Captured* out, int timeoutMs) {
     if (n < 0) {
         return false;
     }
+    out->arrival = std::chrono::steady_clock::now();
     out->bytes.resize(static_cast<size_t>(n));
     for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
         if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
             in_pktinfo info;
             std::memcpy(&info, CMSG_DATA(c), sizeof info);
             out->destination = ntohl(info.ipi_addr.s_addr);
-        } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
-            std::memcpy(&out->arrival, CMSG_DATA(c), sizeof out->arrival);
         }
     }
     return true;

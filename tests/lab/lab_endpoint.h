@@ -3,8 +3,8 @@
 #include <sys/socket.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <string>
@@ -37,11 +37,11 @@ struct WindowEndpoint {
 };
 
 // A listening socket on port 2010 in a lab namespace that records what the
-// tool sends: bytes, destination address and the kernel's arrival time.
+// tool sends: bytes, destination address and when it was read.
 struct Captured {
     std::vector<uint8_t> bytes;
     uint32_t destination = 0;
-    timespec arrival{};
+    std::chrono::steady_clock::time_point arrival;
 };
 
 class Capture {

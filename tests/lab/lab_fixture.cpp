@@ -92,10 +92,16 @@ int RunScript(const std::vector<std::string>& args, std::string* output) {
 
 }  // namespace
 
-bool IsRoot() { return geteuid() == 0; }
+bool IsRoot() {
+    return geteuid() == 0;
+}
 
-std::string NasSimPath() { return NAS_SIM_PATH; }
-std::string NorvaneFindPath() { return NORVANE_FIND_PATH; }
+std::string NasSimPath() {
+    return NAS_SIM_PATH;
+}
+std::string NorvaneFindPath() {
+    return NORVANE_FIND_PATH;
+}
 
 LabProcess::~LabProcess() {
     if (pid > 0) {
@@ -163,8 +169,8 @@ int LabProcess::Wait(std::string* output) {
 std::unique_ptr<Lab> Lab::Up(const std::string& description, std::string* error) {
     // Names left by runs that were killed before they could clean up.
     RunScript({"clean"}, nullptr);
-    std::unique_ptr<Lab> lab(new Lab("nv" + std::to_string(getpid()) + "-" +
-                                     std::to_string(labCounter++) + "-"));
+    std::unique_ptr<Lab> lab(
+        new Lab("nv" + std::to_string(getpid()) + "-" + std::to_string(labCounter++) + "-"));
     char path[] = "/tmp/norvane-lab-XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0) {

@@ -3,14 +3,22 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "address/free_address_cli.h"
+
 namespace norvane::find {
 
 const char* const kFindUsage =
     "usage: norvane-find [--seconds S] [--json] [--trace]\n"
+    "       norvane-find --free-address|--check-address ADDRESS/MASK [--attempts N]\n"
+    "                    [--timeout-ms N]\n"
     "  Broadcasts one search for appliances and lists those that answer.\n"
     "  --seconds S  how long to wait for replies, S > 0, fractions allowed (default 3)\n"
     "  --json       print {\"devices\":[{\"packetIdKind\":..,\"recordKind\":..,\"cells\":[..]}]}\n"
     "  --trace      write the trace line of every recognised packet to standard error\n"
+    "  --free-address ADDRESS/MASK   find a free address in that network by echo requests\n"
+    "  --check-address ADDRESS/MASK  check that the address is free\n"
+    "  --attempts N    echo requests per address (default 3)\n"
+    "  --timeout-ms N  wait per echo request in milliseconds (default 2000)\n"
     "  --help       print this text\n";
 
 namespace {
@@ -32,10 +40,22 @@ bool ParseSeconds(const std::string& text, double* seconds) {
     return true;
 }
 
+bool ParseCount(const std::string& text, int* value) {
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || parsed < 1 || parsed > 1000000) {
+        return false;
+    }
+    *value = static_cast<int>(parsed);
+    return true;
+}
+
 }  // namespace
 
 bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options,
                       std::string* error) {
+    bool attemptsOrTimeout = false;
+    bool searchSeconds = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help") {
@@ -49,11 +69,36 @@ bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options
                 *error = "--seconds needs a number of seconds greater than 0";
                 return false;
             }
+            searchSeconds = true;
+            ++i;
+        } else if (arg == "--free-address" || arg == "--check-address") {
+            if (options->addressMode != 0 || i + 1 >= args.size() ||
+                !address::ParseAddressAndMask(args[i + 1], &options->address, &options->mask)) {
+                *error = arg + " needs one ADDRESS/MASK, such as 192.168.0.10/24";
+                return false;
+            }
+            options->addressMode = arg == "--free-address" ? 1 : 2;
+            ++i;
+        } else if (arg == "--attempts" || arg == "--timeout-ms") {
+            int* value = arg == "--attempts" ? &options->attempts : &options->timeoutMs;
+            if (i + 1 >= args.size() || !ParseCount(args[i + 1], value)) {
+                *error = arg + " needs a whole number from 1";
+                return false;
+            }
+            attemptsOrTimeout = true;
             ++i;
         } else {
             *error = "unknown argument: " + arg;
             return false;
         }
+    }
+    if (attemptsOrTimeout && options->addressMode == 0) {
+        *error = "--attempts and --timeout-ms go with --free-address or --check-address";
+        return false;
+    }
+    if (options->addressMode != 0 && (options->json || searchSeconds)) {
+        *error = "--json and --seconds go with the search for appliances";
+        return false;
     }
     return true;
 }

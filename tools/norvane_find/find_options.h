@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,13 @@ struct FindOptions {
     bool json = false;
     bool trace = false;
     bool help = false;
+    // The free address search instead of a search for appliances: mode 1
+    // finds a free address in the network, mode 2 checks one address.
+    int addressMode = 0;
+    uint32_t address = 0;
+    uint32_t mask = 0;
+    int attempts = 3;
+    int timeoutMs = 2000;
 };
 
 // Reads the command line (without the program name). On failure returns

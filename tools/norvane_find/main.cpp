@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "address/free_address_cli.h"
 #include "app/device_rows.h"
 #include "platform/poll_loop.h"
 #include "protocol/discovery_client.h"
@@ -67,6 +68,13 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(norvane::find::kFindUsage, stdout);
         return 0;
+    }
+    if (options.addressMode != 0) {
+        return norvane::address::RunAddressSearch(options.addressMode, options.address,
+                                                  options.mask, options.attempts, options.timeoutMs,
+                                                  stdout, stderr) == 0
+                   ? 0
+                   : 1;
     }
     return RunSearch(options);
 }

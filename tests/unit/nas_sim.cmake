@@ -1,0 +1,2 @@
+norvane_test(NAME nas_sim_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/nas_sim_test.cpp
+    LIBS norvane_nas_sim LABELS unit TIMEOUT 30)

@@ -1,0 +1,183 @@
+// The simulator's decisions, without a network.
+#include <gtest/gtest.h>
+
+#include "protocol/host_conf_packet.h"
+#include "tools/nas_sim/sim_device.h"
+#include "tools/nas_sim/sim_responder.h"
+
+namespace norvane::nas_sim {
+namespace {
+
+using protocol::Block;
+
+std::vector<SimDevice> Load(const std::string& json) {
+    std::string error;
+    auto devices = LoadDevices(json, &error);
+    EXPECT_TRUE(devices.has_value()) << error;
+    return devices.value_or(std::vector<SimDevice>{});
+}
+
+TEST(NasSimDevices, NameAndAddressAloneGiveAWorkingDevicePerKind) {
+    auto devices = Load(R"({"devices":[{"name":"A","address":"10.1.0.11"},
+        {"kind":2,"name":"B","address":"10.1.0.12"},
+        {"kind":3,"name":"C","address":"10.1.0.13","flags":["Kind2Layout","ExtendedStatus"]}]})");
+    ASSERT_EQ(devices.size(), 3u);
+    const protocol::DeviceRecord& a = devices[0].record;
+    EXPECT_EQ(a.Text(protocol::kHostName), "A");
+    EXPECT_EQ(a.GetBlock(Block::Primary).address, 0x0A01000Bu);
+    EXPECT_EQ(a.GetBlock(Block::Primary).subnetMask, 0xFFFFFF00u);
+    EXPECT_EQ(a.MacText(Block::Primary), "02-00-0A-01-00-0B");
+    EXPECT_EQ(a.flags(), protocol::FlagExtendedStatus | protocol::FlagDeviceCall);
+    // Kind 2 is keyed by its first adapter, and must carry the layout bit.
+    const protocol::DeviceRecord& b = devices[1].record;
+    EXPECT_NE(b.flags() & protocol::FlagKind2Layout, 0u);
+    EXPECT_EQ(b.TableKey(2), b.GetBlock(Block::Primary).macAddress);
+    EXPECT_EQ(devices[1].PacketIdKind(), 2u);
+    // Kind 3 never has it, whatever the file says.
+    const protocol::DeviceRecord& c = devices[2].record;
+    EXPECT_EQ(c.flags(), protocol::FlagExtendedStatus);
+    EXPECT_EQ(c.Image()[198], 0);
+}
+
+TEST(NasSimDevices, RawBytesForBrokenTexts) {
+    auto devices =
+        Load(R"([{"nameHex":"41 82","patch":[{"offset":198,"hex":"ff"}],"workgroup":"作業"}])");
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].record.RawText(protocol::kHostName), "A\x82");
+    EXPECT_EQ(devices[0].record.Image()[198], 0xFF);
+    EXPECT_EQ(devices[0].record.RawText(protocol::kWorkgroup), "\x8d\xec\x8b\xc6");
+}
+
+TEST(NasSimDevices, MistakesInTheFileAreNamed) {
+    const struct {
+        const char* json;
+        const char* says;
+    } cases[] = {
+        {R"([{"nmae":"A"}])", "unknown key"},
+        {R"([{"address":"10.1.0"}])", "not an IPv4 address"},
+        {R"([{"kind":4}])", "kind must be 1, 2 or 3"},
+        {R"([{"flags":["Turbo"]}])", "unknown flag"},
+        {R"([{"mac":"00:11:22"}])", "6 bytes"},
+        {R"([{"patch":[{"offset":619,"hex":"0102"}]}])", "beyond the record"},
+        {R"({"devices":)", "parse"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(LoadDevices(c.json, &error).has_value()) << c.json;
+        EXPECT_NE(error.find(c.says), std::string::npos) << c.json << ": " << error;
+    }
+}
+
+struct Exchange {
+    std::vector<uint8_t> bytes;
+    Incoming in;
+    explicit Exchange(std::vector<uint8_t> packet, uint32_t source, uint32_t destination = ~0u)
+        : bytes(std::move(packet)) {
+        in.bytes = bytes.data();
+        in.n = static_cast<uint32_t>(bytes.size());
+        in.source = source;
+        in.sourcePort = 40000;
+        in.destination = destination;
+        in.ifindex = 2;
+    }
+};
+
+std::vector<uint8_t> Search(uint32_t packetIdKind) {
+    return PacketBytes(packetIdKind, protocol::kCommandSearch, nullptr, 0);
+}
+
+TEST(NasSimResponder, RepliesByUnicastOnItsNetworkAndByBroadcastElsewhere) {
+    auto devices = Load(R"([{"name":"A","address":"10.1.0.11"}])");
+    const std::vector<LocalAddress> local = {{2, "eth0", 0x0A01000B, 0xFFFFFF00},
+                                             {3, "eth1", 0x0A02000B, 0xFFFFFF00}};
+    const struct {
+        uint32_t packetIdKind;
+        uint32_t source;
+        int ifindex;
+        size_t replies;
+        uint32_t destination;
+    } cases[] = {
+        {1, 0x0A010001, 2, 1, 0x0A010001},  // the tool on the device's network
+        {1, 0xC0A80001, 2, 1, 0xFFFFFFFF},  // elsewhere: no route back
+        {2, 0x0A010001, 2, 0, 0},           // the other family's identifier
+        {1, 0x0A010001, 3, 0, 0},           // heard on an interface without its address
+    };
+    for (const auto& c : cases) {
+        Exchange request(Search(c.packetIdKind), c.source);
+        request.in.ifindex = c.ifindex;
+        const Outcome out = Respond(devices, request.in, local, {});
+        ASSERT_EQ(out.datagrams.size(), c.replies) << c.source;
+        if (c.replies == 0) {
+            continue;
+        }
+        EXPECT_EQ(out.datagrams[0].destination, c.destination);
+        EXPECT_EQ(out.datagrams[0].port, 40000);
+        EXPECT_EQ(out.datagrams[0].source, 0x0A01000Bu);
+        EXPECT_EQ(out.datagrams[0].ifindex, 2);
+        std::vector<uint8_t> reply = out.datagrams[0].bytes;
+        const protocol::ReceivedPacket packet =
+            protocol::RecognisePacket(reply.data(), static_cast<uint32_t>(reply.size()));
+        EXPECT_EQ(packet.command, protocol::kCommandReply);
+        ASSERT_NE(packet.record, nullptr);
+        EXPECT_EQ(protocol::DeviceRecord(packet.record), devices[0].record);
+    }
+}
+
+TEST(NasSimResponder, BrokenExtrasFollowEachReplyAndCarryNoRealKey) {
+    auto devices = Load(R"([{"name":"A","address":"10.1.0.11"}])");
+    Exchange request(Search(1), 0x0A010001);
+    const Outcome out = Respond(
+        devices, request.in, {},
+        {Extra::Garbage, Extra::Short, Extra::Foreign, Extra::Oversize, Extra::WrongCommand});
+    ASSERT_EQ(out.datagrams.size(), 6u);
+    EXPECT_EQ(out.datagrams[2].bytes.size(), 33u + 619u);
+    EXPECT_EQ(out.datagrams[4].bytes.size(), 1100u);
+    for (size_t i = 1; i < out.datagrams.size(); ++i) {
+        std::vector<uint8_t> bytes = out.datagrams[i].bytes;
+        const auto packet =
+            protocol::RecognisePacket(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        if (packet.record != nullptr) {
+            EXPECT_NE(protocol::DeviceRecord(packet.record).TableKey(1),
+                      devices[0].record.TableKey(1));
+        }
+    }
+}
+
+TEST(NasSimResponder, SetAddressAppliesToTheDeviceWithThatHardwareAddress) {
+    auto devices = Load(R"([{"kind":3,"name":"A","address":"192.168.77.5"},
+                            {"kind":3,"name":"B","address":"192.168.77.6"}])");
+    protocol::DeviceRecord wanted = devices[0].record;
+    // The flow sends the record with the primary block rewritten; only an
+    // adapter's hardware address needs to match.
+    protocol::AddressBlock primary{0x0A01004D, 0xFFFFFF00, 0x0A010001, 0, {}};
+    wanted.SetBlock(Block::Primary, primary);
+    const std::vector<uint8_t> packet =
+        PacketBytes(2, protocol::kCommandSetAddress, wanted.Image().data(), protocol::kRecordSize);
+    Exchange request(packet, 0x0A010001);
+    const std::vector<LocalAddress> local = {{2, "eth0", 0xC0A84D05, 0xFFFFFF00}};
+    const Outcome out = Respond(devices, request.in, local, {});
+
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_EQ(out.lines[0], "set-address A 10.1.0.77 255.255.255.0");
+    ASSERT_EQ(out.moves.size(), 1u);
+    EXPECT_EQ(out.moves[0].oldAddress, 0xC0A84D05u);
+    EXPECT_EQ(out.moves[0].newAddress, 0x0A01004Du);
+    EXPECT_EQ(out.moves[0].ifindex, 2);
+    EXPECT_EQ(devices[0].record.GetBlock(Block::Primary).gateway, 0x0A010001u);
+    // Its shown adapter was the same interface.
+    EXPECT_EQ(devices[0].record.AddressText(3, Block::Adapter0), "10.1.0.77 (固定)");
+    EXPECT_EQ(devices[1].record.GetBlock(Block::Primary).address, 0xC0A84D06u);
+}
+
+TEST(NasSimResponder, CallIsLoggedByTheAddressedDevice) {
+    auto devices =
+        Load(R"([{"name":"A","address":"10.1.0.11"},{"name":"B","address":"10.1.0.12"}])");
+    Exchange request(PacketBytes(2, protocol::kCommandCall, nullptr, 0), 0x0A010001, 0x0A01000C);
+    const Outcome out = Respond(devices, request.in, {}, {});
+    ASSERT_EQ(out.lines.size(), 1u);
+    EXPECT_EQ(out.lines[0], "call B 2");
+    EXPECT_TRUE(out.datagrams.empty());
+}
+
+}  // namespace
+}  // namespace norvane::nas_sim
