@@ -145,10 +145,13 @@ int main() {
         lab.Exec("host", std::string("sysctl -q -w net.ipv4.ping_group_range='") + range + "'");
         std::vector<double> probes;
         lab.InNamespace("host", [&] { probes = ProbeTimes(live); });
+        // The difference is the socket each call opens and closes.
         std::printf(
-            "EchoProbe (%s socket): median %.3f ms, p90 %.3f ms (%zu replies), %.2fx bare\n", name,
-            Median(probes), Percentile90(probes), probes.size(),
-            Median(bare) > 0 ? Median(probes) / Median(bare) : 0.0);
+            "EchoProbe (%s socket): median %.3f ms, p90 %.3f ms (%zu replies), "
+            "%.2fx bare, +%.1f us\n",
+            name, Median(probes), Percentile90(probes), probes.size(),
+            Median(bare) > 0 ? Median(probes) / Median(bare) : 0.0,
+            (Median(probes) - Median(bare)) * 1000);
     }
     double worst = 0;
     for (int delay : {100, 500, 900, 1300, 1700}) {
