@@ -49,6 +49,8 @@ class CNetInfo {
     const std::string& WorkgroupName() const { return workgroupName; }
     const std::string& UserName() const { return userName; }
     uint32_t MissingInfo() const { return missingInfo; }
+    // Kept as given; POSIX sockets need no start of their own.
+    int32_t OwnsWinsock() const { return ownsWinsock; }
 
     // The first adapter on `network`, else the first one with an address,
     // else nullptr. Valid while this object lives.
