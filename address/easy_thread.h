@@ -12,7 +12,7 @@ namespace norvane::address {
 // std::shared_ptr: the thread holds a share until Run returns, so an owner
 // that stops waiting may let go of it while the thread still runs.
 class CEasyThread : public std::enable_shared_from_this<CEasyThread> {
-  public:
+public:
     CEasyThread() = default;
     CEasyThread(const CEasyThread&) = delete;
     CEasyThread& operator=(const CEasyThread&) = delete;
@@ -26,7 +26,7 @@ class CEasyThread : public std::enable_shared_from_this<CEasyThread> {
 
     virtual void Run() {}
 
-  private:
+private:
     std::thread thread;
     std::mutex mutex;
     std::condition_variable endedSignal;

@@ -7,13 +7,13 @@ namespace norvane::address {
 namespace {
 
 class SocketEchoProber : public EchoProber {
-  public:
+public:
     bool IsStarted() override { return base.IsStarted(); }
     int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) override {
         return base.EchoProbe(addressNetworkOrder, timeoutMs, error);
     }
 
-  private:
+private:
     net::CWS2Base base;
 };
 

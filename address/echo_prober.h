@@ -7,7 +7,7 @@ namespace norvane::address {
 
 // The worker's echo requests; tests script them.
 class EchoProber {
-  public:
+public:
     virtual ~EchoProber() = default;
     // False when nothing can be probed (the socket library did not start).
     virtual bool IsStarted() = 0;

@@ -28,7 +28,7 @@ inline constexpr std::chrono::milliseconds kWorkerWait{10000};
 // Probes addresses with echo requests on its own thread and reports to
 // params.notifyWindow. An address is free when a request to it times out.
 class CSearchIpThread : public CEasyThread {
-  public:
+public:
     CSearchIpThread(const SearchParams& params, std::shared_ptr<EchoProber> prober);
     ~CSearchIpThread() override = default;
 
@@ -42,7 +42,7 @@ class CSearchIpThread : public CEasyThread {
     // 1 while the worker may go on; read between echo requests.
     std::atomic<int> running{1};
 
-  private:
+private:
     // Up to `attempts` requests; true when one timed out.
     bool IsFree(uint32_t candidate);
     bool GoingOn() const { return running == 1 && !probeDenied; }

@@ -26,7 +26,7 @@ struct AdapterFacts {
 // Where CNetInfo gets its facts; tests feed fixed ones. Each answer is
 // nullopt (or an empty list) when the fact cannot be obtained.
 class NetInfoSource {
-  public:
+public:
     virtual ~NetInfoSource() = default;
     virtual std::vector<AdapterFacts> Adapters() = 0;
     virtual std::optional<std::string> Workgroup() = 0;

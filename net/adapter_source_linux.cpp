@@ -25,7 +25,7 @@ namespace {
 constexpr uint32_t kInfiniteLifetime = 0xFFFFFFFF;
 
 class Fd {
-  public:
+public:
     explicit Fd(int fd) : fd(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -36,7 +36,7 @@ class Fd {
     }
     int get() const { return fd; }
 
-  private:
+private:
     int fd;
 };
 
@@ -158,7 +158,7 @@ struct Link {
 };
 
 class SystemSource : public NetInfoSource {
-  public:
+public:
     std::vector<AdapterFacts> Adapters() override {
         std::vector<Link> links;
         const auto find = [&links](int index) -> Link* {

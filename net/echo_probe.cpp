@@ -23,7 +23,7 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kIcmpHeaderSize = 8;
 
 class EchoSocket {
-  public:
+public:
     EchoSocket() {
         fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP);
         const int datagramErrno = errno;
@@ -45,7 +45,7 @@ class EchoSocket {
     bool raw = false;
     bool denied = false;
 
-  private:
+private:
     static bool IsDenied(int e) { return e == EACCES || e == EPERM; }
 };
 

@@ -23,7 +23,7 @@ struct AdapterInfo {
 // A snapshot of this computer's network configuration, collected on
 // construction. Adapters are kept sorted by hardware address.
 class CNetInfo {
-  public:
+public:
     // missingInfo bits: set while the fact was not obtained.
     static constexpr uint32_t kMissingSockets = 0x01;
     static constexpr uint32_t kMissingUserName = 0x02;
@@ -62,7 +62,7 @@ class CNetInfo {
     // give 0 and failure (0), anything else success (1).
     static int ParseAddress(const char* text, uint32_t* value);
 
-  private:
+private:
     std::vector<AdapterInfo> localAdapters;
     std::string computerName;
     std::string localHostName;

@@ -16,7 +16,7 @@ namespace norvane::address::testing {
 // Echo requests without a network: each address answers as scripted, by
 // default with an echo reply. Addresses are host order.
 class ScriptedProber : public EchoProber {
-  public:
+public:
     struct Answer {
         int result;
         int error;
@@ -68,7 +68,7 @@ class ScriptedProber : public EchoProber {
         return timeouts;
     }
 
-  private:
+private:
     std::mutex mutex;
     std::vector<uint32_t> calls;
     std::vector<uint32_t> timeouts;

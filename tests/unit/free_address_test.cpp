@@ -31,7 +31,7 @@ struct Message {
 };
 
 class RecordingTarget : public platform::MessageTarget {
-  public:
+public:
     bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
         std::lock_guard lock(mutex);
         EXPECT_EQ(message, 1124u);
@@ -56,7 +56,7 @@ class RecordingTarget : public platform::MessageTarget {
         return probed;
     }
 
-  private:
+private:
     std::mutex mutex;
     std::vector<Message> messages;
 };

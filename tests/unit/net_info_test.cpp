@@ -9,7 +9,7 @@ namespace norvane::net {
 namespace {
 
 class FixedSource : public NetInfoSource {
-  public:
+public:
     std::vector<AdapterFacts> adapters;
     std::optional<std::string> workgroup = "WORKGROUP";
     std::optional<std::string> hostName = "host";
