@@ -99,7 +99,8 @@ public:
     void CloseSocket();
     int CloseEvent();
 
-    // ICMP echo; uses none of the object's state.
+    // ICMP echo; uses none of the object's state. Its outcomes, with 10013
+    // when echo requests may not be sent at all: net/echo_probe.h.
     int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error);
 
     int Socket() const { return socket; }
