@@ -1,11 +1,29 @@
 #include "platform/qt/qt_message_target.h"
 
+#include <poll.h>
+
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
+#include <QThread>
+#include <utility>
 
 namespace norvane::platform {
 
-QtMessageTarget::QtMessageTarget(QObject* receiver) : receiver(receiver) {}
+namespace {
+
+// Time one activation may spend on a burst before other events get a turn.
+constexpr qint64 kBurstBudgetMs = 8;
+
+bool DatagramWaiting(int fd) {
+    pollfd entry{fd, POLLIN, 0};
+    return poll(&entry, 1, 0) == 1 && (entry.revents & POLLIN) != 0;
+}
+
+}  // namespace
+
+QtMessageTarget::QtMessageTarget(QObject* receiver)
+    : receiver(receiver), ownerThread(receiver->thread()) {}
 
 QtMessageTarget::~QtMessageTarget() {
     for (auto& [fd, notifier] : notifiers) {
@@ -17,6 +35,9 @@ bool QtMessageTarget::PostMessage(uint32_t message, uintptr_t wParam, intptr_t l
     if (receiver.isNull() || message <= QEvent::User || message > QEvent::MaxUser) {
         return false;
     }
+    if (QThread::currentThread() == ownerThread && activeNotifier != nullptr) {
+        postedDuringDelivery.insert(message);
+    }
     QCoreApplication::postEvent(receiver, new WindowMessageEvent(message, wParam, lParam));
     return true;
 }
@@ -27,17 +48,28 @@ bool QtMessageTarget::WatchSocket(int fd, uint32_t message) {
     }
     UnwatchSocket(fd);
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-    QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, notifier, message] {
-        if (receiver.isNull()) {
-            return;
-        }
-        activeNotifier = notifier;
-        WindowMessageEvent event(message, static_cast<uintptr_t>(notifier->socket()), 0);
-        QCoreApplication::sendEvent(receiver, &event);
-        activeNotifier = nullptr;
-    });
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [this, notifier, message] { Deliver(notifier, message); });
     notifiers[fd] = notifier;
     return true;
+}
+
+void QtMessageTarget::Deliver(QSocketNotifier* notifier, uint32_t message) {
+    const int fd = static_cast<int>(notifier->socket());
+    QElapsedTimer spent;
+    spent.start();
+    activeNotifier = notifier;
+    do {
+        if (receiver.isNull()) {
+            break;
+        }
+        WindowMessageEvent event(message, static_cast<uintptr_t>(fd), 0);
+        QCoreApplication::sendEvent(receiver, &event);
+        for (uint32_t posted : std::exchange(postedDuringDelivery, {})) {
+            QCoreApplication::sendPostedEvents(receiver, static_cast<int>(posted));
+        }
+    } while (notifier->isEnabled() && spent.elapsed() < kBurstBudgetMs && DatagramWaiting(fd));
+    activeNotifier = nullptr;
 }
 
 void QtMessageTarget::UnwatchSocket(int fd) {

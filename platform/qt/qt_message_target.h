@@ -4,17 +4,19 @@
 #include <QPointer>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "platform/message_target.h"
 
 class QSocketNotifier;
+class QThread;
 
 namespace norvane::platform {
 
 // A window message as a Qt event; its type is the message number (1124,
 // 1125, ... all above QEvent::User).
 class WindowMessageEvent : public QEvent {
-  public:
+public:
     WindowMessageEvent(uint32_t message, uintptr_t wParam, intptr_t lParam)
         : QEvent(static_cast<QEvent::Type>(message)),
           message(message),
@@ -28,7 +30,7 @@ class WindowMessageEvent : public QEvent {
 
 // Delivers the network code's messages to a QObject on its thread.
 class QtMessageTarget : public MessageTarget {
-  public:
+public:
     explicit QtMessageTarget(QObject* receiver);
     ~QtMessageTarget() override;
     QtMessageTarget(const QtMessageTarget&) = delete;
@@ -36,15 +38,23 @@ class QtMessageTarget : public MessageTarget {
 
     bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // Each activation sends `message` synchronously, so the handler reads the
-    // one datagram that woke it; Qt activates again while more wait.
+    // one datagram that woke it, then delivers what that handler posted. While
+    // more datagrams wait, this goes on for a few milliseconds before the
+    // event loop comes round again: a burst is read as window messages would
+    // be, before the next repaint, not one datagram per repaint.
     bool WatchSocket(int fd, uint32_t message) override;
     void UnwatchSocket(int fd) override;
 
-  private:
+private:
+    void Deliver(QSocketNotifier* notifier, uint32_t message);
+
     QPointer<QObject> receiver;
+    QThread* const ownerThread;
     std::map<int, QSocketNotifier*> notifiers;
     // The notifier whose activation is being handled; it must outlive it.
     QSocketNotifier* activeNotifier = nullptr;
+    // Messages the handler of a socket message posted meanwhile.
+    std::set<uint32_t> postedDuringDelivery;
 };
 
 }  // namespace norvane::platform
