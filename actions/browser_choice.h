@@ -12,7 +12,7 @@ inline constexpr std::uint32_t OptionOpenThroughDesktop = 1u << 0;
 
 // How URLs are opened, decided once at start-up by CheckBrowser.
 class COption {
-  public:
+public:
     virtual ~COption() = default;
 
     std::string browserPath;  // empty: open through the desktop

@@ -29,7 +29,7 @@ QString FromView(std::string_view text) {
 // A desktop of our own: private XDG folders, a PATH of a few system tools plus
 // a folder for fake browsers, no browser variable and no desktop session.
 class FakeDesktop : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         for (const char* sub : {"config", "data/applications", "etc", "share", "bin", "sys"}) {
@@ -144,7 +144,7 @@ class FakeDesktop : public ::testing::Test {
 
 // Answers the next message box with a button and notes what it showed.
 class BoxAnswerer {
-  public:
+public:
     explicit BoxAnswerer(QMessageBox::StandardButton answer) {
         QObject::connect(&timer, &QTimer::timeout, [this, answer] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
