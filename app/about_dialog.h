@@ -6,7 +6,7 @@ namespace norvane::app {
 
 // The About box, template 100.
 class CAboutDlg : public platform::TemplateDialog {
-  public:
+public:
     explicit CAboutDlg(QWidget* parent);
 };
 

@@ -9,7 +9,7 @@ namespace norvane::app {
 // The device list's rows as a table model. Cells are made when the view asks
 // for them, so a rebuild costs the same whatever the number of rows.
 class DeviceListModel : public QAbstractTableModel {
-  public:
+public:
     explicit DeviceListModel(QObject* parent = nullptr);
 
     // Shows these rows from now on.
@@ -26,7 +26,7 @@ class DeviceListModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  private:
+private:
     const RowCells& CellsOfRow(int row) const;
 
     DeviceRows rows;

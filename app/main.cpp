@@ -42,7 +42,7 @@ void ScheduleScreenshot() {
 // The application: runs the main dialog until it closes. The profile takes
 // the executable's name as the application's.
 class CKESTRILApp {
-  public:
+public:
     int InitInstance(int& argc, char** argv) {
         QApplication application(argc, argv);
         platform::InstallUiTranslator();

@@ -130,13 +130,9 @@ int CKESTRILDlg::DoModal() {
 }
 
 bool CKESTRILDlg::OnInitDialog() {
-#ifdef NORVANE_HAVE_ACTIONS
     if (actions::CheckBrowser(option, this) == 0) {
         return false;
     }
-#endif
-    // BROWSER CHECK: without the device actions library there is nothing to
-    // check, and the program goes on.
     setWindowTitle(FromUtf8(res::LoadString(121)));
     SetStatusText({});
     CaptureLayout();

@@ -8,15 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/browser_choice.h"
 #include "app/device_list_model.h"
 #include "platform/qt/qt_message_target.h"
 #include "platform/qt/template_dialog.h"
 #include "protocol/discovery_client.h"
 #include "protocol/list_row_ref.h"
-// BROWSER CHECK: the options holder comes with the device actions library.
-#ifdef NORVANE_HAVE_ACTIONS
-#include "actions/browser_choice.h"
-#endif
 
 class QLabel;
 class QTreeView;
@@ -102,9 +99,8 @@ public:
     protocol::MacAddress pendingMac{};
     int tickTimer = 0;
     int ticksLeft = 0;
-#ifdef NORVANE_HAVE_ACTIONS
+    // How URLs are opened, decided at start-up.
     actions::COption option;
-#endif
     // Declared after the message target, which must outlive it.
     platform::QtMessageTarget messageTarget{this};
     protocol::CHostConf_Client client;

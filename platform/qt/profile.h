@@ -10,7 +10,7 @@ namespace norvane::platform {
 // The current user's profile: organisation "TORVEX", application = the
 // executable's name; values grouped in sections ("Main", "View").
 class Profile {
-  public:
+public:
     Profile();
 
     // A binary value; nothing when it is missing or of another type.
@@ -20,7 +20,7 @@ class Profile {
     std::optional<int> GetInt(const QString& section, const QString& name) const;
     void WriteInt(const QString& section, const QString& name, int value);
 
-  private:
+private:
     QSettings settings;
 };
 

@@ -11,7 +11,7 @@ namespace norvane::platform {
 // known by their numeric IDs. Window messages (WindowMessageEvent) and timer
 // ticks reach the derived dialog as OnWindowMessage and OnTimer.
 class TemplateDialog : public QDialog {
-  public:
+public:
     // `width` x `height` dialog units of the dialog font.
     TemplateDialog(QWidget* parent, int width, int height);
 
@@ -35,14 +35,14 @@ class TemplateDialog : public QDialog {
     int SetTimer(int intervalMs);
     void KillTimer(int timerId);
 
-  protected:
+protected:
     virtual void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
     virtual void OnTimer(int timerId);
 
     bool event(QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
-  private:
+private:
     void Place(int id, QWidget* control, int x, int y, int width, int height);
 
     std::map<int, QWidget*> controls;
