@@ -1,6 +1,7 @@
 #include "protocol/discovery_client.h"
 
 #include <fcntl.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <array>
@@ -73,6 +74,7 @@ int CHostConf_Client::Open(platform::MessageTarget* window, uint32_t message, ui
     for (auto& table : tables) {
         table.clear();
     }
+    backlog.clear();
     // Readiness by message implies a socket that never blocks: a message that
     // finds its datagram gone must not hang the window's thread.
     const int fileFlags = fcntl(Socket(), F_GETFL);
@@ -112,7 +114,7 @@ int CHostConf_Client::Search(uint16_t port, const char* host, int* error) {
     if (SendPacket(host, port, kCommandSearch, kQuintorIdentifier, nullptr, 0, error) == 0) {
         return 0;
     }
-    std::this_thread::sleep_for(kSearchPause);
+    PauseReadingAhead();
     return SendPacket(host, port, kCommandSearch, kTorvexIdentifier, nullptr, 0, error);
 }
 
@@ -162,28 +164,74 @@ void CHostConf_Client::Notify(uintptr_t wParam, intptr_t lParam) {
 
 void CHostConf_Client::Close() {
     StopWatching();
+    backlog.clear();
     CHostConf::Close();
     notificationWindow = nullptr;
     notificationMessage = 0;
 }
 
+void CHostConf_Client::ReadAhead() {
+    while (Socket() != net::INVALID_SOCKET && backlog.size() < kBacklogLimit) {
+        Datagram& datagram = backlog.emplace_back();
+        int error = 0;
+        const int n = ReceiveFromHost(datagram.bytes.data(), static_cast<int>(datagram.bytes.size()),
+                                      nullptr, nullptr, 0, &error);
+        if (n > 0) {
+            datagram.size = static_cast<uint32_t>(n);
+            continue;
+        }
+        backlog.pop_back();
+        // An over-long datagram is dropped; anything else ends the reading.
+        if (n == net::SOCKET_ERROR && error != net::kWsaEmsgsize) {
+            break;
+        }
+    }
+}
+
+void CHostConf_Client::PauseReadingAhead() {
+    const auto end = std::chrono::steady_clock::now() + kSearchPause;
+    for (auto now = std::chrono::steady_clock::now(); now < end;
+         now = std::chrono::steady_clock::now()) {
+        if (Socket() == net::INVALID_SOCKET) {
+            std::this_thread::sleep_until(end);
+            return;
+        }
+        pollfd waiting{Socket(), POLLIN, 0};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
+        if (poll(&waiting, 1, static_cast<int>(left.count())) > 0) {
+            const bool wasEmpty = backlog.empty();
+            ReadAhead();
+            // The socket is drained now, so its readiness will not report
+            // these: the backlog announces itself.
+            if (wasEmpty && !backlog.empty() && notificationWindow != nullptr) {
+                notificationWindow->PostMessage(kSocketMessage, 0, 0);
+            }
+        }
+    }
+}
+
 void CHostConf_Client::ReceiveOne() {
-    std::array<uint8_t, kMaxPacketSize> buffer;
-    const int n = ReceiveFromHost(buffer.data(), static_cast<int>(buffer.size()), nullptr, nullptr,
-                                  0, nullptr);
-    if (n == net::SOCKET_ERROR) {
+    if (Socket() == net::INVALID_SOCKET) {
         return;
     }
-    const ReceivedPacket packet = RecognisePacket(buffer.data(), static_cast<uint32_t>(n));
-    if (packet.packetIdKind == 0) {
+    ReadAhead();
+    if (backlog.empty()) {
         return;
     }
-    if (traceStream != nullptr) {
-        std::fputs("OnReceive get tergetpacket\n", traceStream);
-        std::fflush(traceStream);
+    Datagram datagram = backlog.front();
+    backlog.pop_front();
+    const ReceivedPacket packet = RecognisePacket(datagram.bytes.data(), datagram.size);
+    if (packet.packetIdKind != 0) {
+        if (traceStream != nullptr) {
+            std::fputs("OnReceive get tergetpacket\n", traceStream);
+            std::fflush(traceStream);
+        }
+        if (packet.command == kCommandReply) {
+            StoreRecord(packet.record, packet.packetIdKind, packet.recordKind);
+        }
     }
-    if (packet.command == kCommandReply) {
-        StoreRecord(packet.record, packet.packetIdKind, packet.recordKind);
+    if (!backlog.empty() && notificationWindow != nullptr) {
+        notificationWindow->PostMessage(kSocketMessage, 0, 0);
     }
 }
 

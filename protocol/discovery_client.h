@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <cstdio>
+#include <deque>
 #include <string_view>
 #include <vector>
 
@@ -41,8 +43,11 @@ public:
     void Notify(uintptr_t wParam, intptr_t lParam);
     void Close() override;
 
-    // The receive step of the window's handler of the socket message: reads
-    // one datagram and stores a reply's record.
+    // The receive step of the window's handler of the socket message: takes
+    // one datagram and stores a reply's record. Whatever else waits in the
+    // socket is read ahead into a backlog first, so that a burst of replies
+    // never overflows the system's buffer; each backlog entry gets a socket
+    // message of its own, so one message still handles one datagram.
     void ReceiveOne();
 
     // Tables 1, 2 and 3 by RecordKind. The window's rebuild writes byte 15
@@ -57,8 +62,17 @@ public:
     void SetReceiveBufferRequest(int bytes) { receiveBufferRequest = bytes; }
 
 private:
+    struct Datagram {
+        std::array<uint8_t, 1024> bytes;
+        uint32_t size;
+    };
+    static constexpr size_t kBacklogLimit = 16384;
+
     void AskReceiveBuffer();
     void StopWatching();
+    void ReadAhead();
+    // The pause between the two search packets, reading ahead meanwhile.
+    void PauseReadingAhead();
 
     std::vector<DeviceRecord> tables[3];
     uint32_t notificationMessage = 0;
@@ -66,6 +80,7 @@ private:
     int watchedSocket = net::INVALID_SOCKET;
     std::FILE* traceStream = stdout;
     int receiveBufferRequest = kReceiveBufferRequest;
+    std::deque<Datagram> backlog;
 };
 
 }  // namespace norvane::protocol

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "discovery_udp_peer.h"
@@ -487,6 +488,44 @@ TEST(DiscoveryLoopTest, EachWaitingReplyIsReadAndNotifiedAfterItsHandler) {
     EXPECT_EQ(client.Table(1).size(), 1u);
     EXPECT_EQ(client.Table(2).size(), 1u);
     EXPECT_EQ(client.Table(3).size(), 1u);
+}
+
+// Replies that all land while the search pauses between its two packets, far
+// more than a stock-sized receive buffer holds, are all kept.
+TEST(DiscoveryBurstTest, ABurstDuringTheSearchPauseIsKept) {
+    constexpr int kReplies = 2000;
+    norvane::platform::PollLoop loop;
+    CHostConf_Client client;
+    client.SetTraceStream(nullptr);
+    client.SetReceiveBufferRequest(212992);
+    ASSERT_EQ(client.Open(&loop, kDevicesChanged, 0, nullptr), 1);
+    const uint16_t clientPort = LocalPort(client.Socket());
+
+    UdpPeer appliances;
+    std::thread answer([&] {
+        if (appliances.Receive().size() != 33) {
+            return;
+        }
+        for (int i = 0; i < kReplies; ++i) {
+            DeviceRecord record = Record(static_cast<uint8_t>(i), 0);
+            norvane::protocol::AddressBlock primary = record.GetBlock(Block::Primary);
+            primary.macAddress[4] = static_cast<uint8_t>(i >> 8);
+            record.SetBlock(Block::Primary, primary);
+            appliances.SendTo(clientPort, Reply(kQuintorIdentifier, record));
+        }
+    });
+    ASSERT_EQ(client.Search(appliances.Port(), "127.0.0.1", nullptr), 1);
+    answer.join();
+
+    loop.RunUntil(norvane::platform::PollLoop::Clock::now() + std::chrono::seconds(20),
+                  [&](uint32_t message, uintptr_t, intptr_t) {
+                      if (message == CHostConf_Client::kSocketMessage) {
+                          client.ReceiveOne();
+                      } else if (client.Table(1).size() == kReplies) {
+                          loop.Quit();
+                      }
+                  });
+    EXPECT_EQ(client.Table(1).size(), static_cast<size_t>(kReplies));
 }
 
 }  // namespace
