@@ -59,16 +59,22 @@ void QtMessageTarget::Deliver(QSocketNotifier* notifier, uint32_t message) {
     QElapsedTimer spent;
     spent.start();
     activeNotifier = notifier;
+    bool more = false;
     do {
         if (receiver.isNull()) {
             break;
         }
         WindowMessageEvent event(message, static_cast<uintptr_t>(fd), 0);
         QCoreApplication::sendEvent(receiver, &event);
-        for (uint32_t posted : std::exchange(postedDuringDelivery, {})) {
-            QCoreApplication::sendPostedEvents(receiver, static_cast<int>(posted));
+        // A socket message the receiver posted itself announces datagrams it
+        // has already read ahead; it is delivered now like the others.
+        const std::set<uint32_t> posted = std::exchange(postedDuringDelivery, {});
+        more = posted.contains(message);
+        for (uint32_t type : posted) {
+            QCoreApplication::sendPostedEvents(receiver, static_cast<int>(type));
         }
-    } while (notifier->isEnabled() && spent.elapsed() < kBurstBudgetMs && DatagramWaiting(fd));
+    } while (notifier->isEnabled() && spent.elapsed() < kBurstBudgetMs &&
+             (more || DatagramWaiting(fd)));
     activeNotifier = nullptr;
 }
 

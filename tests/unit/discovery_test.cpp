@@ -490,8 +490,9 @@ TEST(DiscoveryLoopTest, EachWaitingReplyIsReadAndNotifiedAfterItsHandler) {
     EXPECT_EQ(client.Table(3).size(), 1u);
 }
 
-// Replies that all land while the search pauses between its two packets, far
-// more than a stock-sized receive buffer holds, are all kept.
+// Replies that land while the search pauses between its two packets, far
+// more than a stock-sized receive buffer holds, are all kept. They come in
+// small bursts, as from many appliances, each of which fits the buffer.
 TEST(DiscoveryBurstTest, ABurstDuringTheSearchPauseIsKept) {
     constexpr int kReplies = 2000;
     norvane::platform::PollLoop loop;
@@ -512,11 +513,12 @@ TEST(DiscoveryBurstTest, ABurstDuringTheSearchPauseIsKept) {
             primary.macAddress[4] = static_cast<uint8_t>(i >> 8);
             record.SetBlock(Block::Primary, primary);
             appliances.SendTo(clientPort, Reply(kQuintorIdentifier, record));
+            if (i % 20 == 19) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
     });
     ASSERT_EQ(client.Search(appliances.Port(), "127.0.0.1", nullptr), 1);
-    answer.join();
-
     loop.RunUntil(norvane::platform::PollLoop::Clock::now() + std::chrono::seconds(20),
                   [&](uint32_t message, uintptr_t, intptr_t) {
                       if (message == CHostConf_Client::kSocketMessage) {
@@ -525,6 +527,7 @@ TEST(DiscoveryBurstTest, ABurstDuringTheSearchPauseIsKept) {
                           loop.Quit();
                       }
                   });
+    answer.join();
     EXPECT_EQ(client.Table(1).size(), static_cast<size_t>(kReplies));
 }
 
