@@ -86,7 +86,8 @@ DeviceRows BuildRows(std::array<std::vector<DeviceRecord>*, 3> tables,
         for (DeviceRecord& entry : table) {
             entry.MutableImage()[15] = 0;
             listed.push_back(entry);
-            rows.rowRefs.push_back({kind == 1 ? 1u : 2u, kind, static_cast<uint32_t>(listed.size() - 1)});
+            rows.rowRefs.push_back(
+                {kind == 1 ? 1u : 2u, kind, static_cast<uint32_t>(listed.size() - 1)});
             if (pendingMac && MatchesPending(entry, *pendingMac)) {
                 rows.pendingRow = rowCounter;
             }

@@ -17,7 +17,8 @@ std::vector<uint8_t> Reply(uint32_t recordKind) {
     record.SetRawText(protocol::kHostName, "\x83\x65\x83\x58\x83\x67-NAS01");
     record.SetRawText(protocol::kWorkgroup, "WORKGROUP");
     record.SetFlags(protocol::FlagExtendedStatus | protocol::FlagAdapters12 |
-                    protocol::FlagAdapters34 | (recordKind == 2 ? uint32_t{protocol::FlagKind2Layout} : 0u));
+                    protocol::FlagAdapters34 |
+                    (recordKind == 2 ? uint32_t{protocol::FlagKind2Layout} : 0u));
     for (auto block : {protocol::Block::Adapter0, protocol::Block::Adapter1,
                        protocol::Block::Adapter2, protocol::Block::Adapter3}) {
         protocol::AddressBlock b;

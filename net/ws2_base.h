@@ -90,8 +90,8 @@ public:
     // broadcast-capable IPv4 interface.
     int SendToHost(const void* data, int length, uint16_t port, const char* host, int flags,
                    int* error);
-    int ReceiveFrom(void* buffer, int size, sockaddr* address, socklen_t* addressLength,
-                    int flags, int* error);
+    int ReceiveFrom(void* buffer, int size, sockaddr* address, socklen_t* addressLength, int flags,
+                    int* error);
     int ReceiveFromHost(void* buffer, int size, std::string* sourceText, uint16_t* sourcePort,
                         int flags, int* error);
     int OpenSocket(uint16_t port, int type, uint32_t eventMask, const char* addressText,

@@ -16,7 +16,7 @@ namespace norvane::platform {
 // without a window system. Messages and socket readiness reach one handler
 // on the thread that runs the loop, one after another.
 class PollLoop : public MessageTarget {
-  public:
+public:
     using Handler = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;
     using Clock = std::chrono::steady_clock;
 
@@ -41,7 +41,7 @@ class PollLoop : public MessageTarget {
     // a Quit while no loop runs ends the next run at once.
     void Quit();
 
-  private:
+private:
     struct Posted {
         uint32_t message;
         uintptr_t wParam;

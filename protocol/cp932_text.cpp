@@ -65,8 +65,7 @@ private:
 
 std::string_view FieldText(std::span<const uint8_t> field) {
     const auto end = std::find(field.begin(), field.end(), uint8_t{0});
-    return {reinterpret_cast<const char*>(field.data()),
-            static_cast<size_t>(end - field.begin())};
+    return {reinterpret_cast<const char*>(field.data()), static_cast<size_t>(end - field.begin())};
 }
 
 std::string Cp932ToUtf8(std::string_view cp932) {

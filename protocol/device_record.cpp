@@ -21,7 +21,9 @@ constexpr uint32_t kWebUiPortOffset = 440;
 constexpr std::string_view kNonsupport = "nonsupport";
 constexpr std::string_view kNoInformation = "情報なし";
 
-uint32_t BlockOffset(Block block) { return kBlockOffsets[static_cast<int>(block)]; }
+uint32_t BlockOffset(Block block) {
+    return kBlockOffsets[static_cast<int>(block)];
+}
 
 // The DHCP bit of each block, and the presence bit it needs (0: none).
 struct BlockBits {
@@ -102,7 +104,9 @@ std::string DottedAddress(uint32_t value) {
                   static_cast<int>(value >> 8 & 255), static_cast<int>(value & 255));
 }
 
-DeviceRecord::DeviceRecord(const uint8_t* image) { std::memcpy(bytes.data(), image, kSize); }
+DeviceRecord::DeviceRecord(const uint8_t* image) {
+    std::memcpy(bytes.data(), image, kSize);
+}
 
 AddressBlock DeviceRecord::GetBlock(Block block) const {
     const uint8_t* p = bytes.data() + BlockOffset(block);
@@ -124,10 +128,18 @@ void DeviceRecord::SetBlock(Block block, const AddressBlock& value) {
     std::memcpy(p + 16, value.macAddress.data(), 6);
 }
 
-uint32_t DeviceRecord::flags() const { return ReadU32(bytes.data() + kFlagsOffset); }
-void DeviceRecord::SetFlags(uint32_t value) { WriteU32(bytes.data() + kFlagsOffset, value); }
-uint32_t DeviceRecord::osCode() const { return ReadU32(bytes.data() + kOsCodeOffset); }
-void DeviceRecord::SetOsCode(uint32_t value) { WriteU32(bytes.data() + kOsCodeOffset, value); }
+uint32_t DeviceRecord::flags() const {
+    return ReadU32(bytes.data() + kFlagsOffset);
+}
+void DeviceRecord::SetFlags(uint32_t value) {
+    WriteU32(bytes.data() + kFlagsOffset, value);
+}
+uint32_t DeviceRecord::osCode() const {
+    return ReadU32(bytes.data() + kOsCodeOffset);
+}
+void DeviceRecord::SetOsCode(uint32_t value) {
+    WriteU32(bytes.data() + kOsCodeOffset, value);
+}
 int32_t DeviceRecord::webUiPort() const {
     return static_cast<int32_t>(ReadU32(bytes.data() + kWebUiPortOffset));
 }
@@ -154,7 +166,9 @@ std::span<const uint8_t> DeviceRecord::Field(TextField field) const {
     return std::span<const uint8_t>(bytes).subspan(field.offset, field.size);
 }
 
-std::string_view DeviceRecord::RawText(TextField field) const { return FieldText(Field(field)); }
+std::string_view DeviceRecord::RawText(TextField field) const {
+    return FieldText(Field(field));
+}
 
 void DeviceRecord::SetRawText(TextField field, std::string_view cp932) {
     uint8_t* p = bytes.data() + field.offset;
@@ -163,7 +177,9 @@ void DeviceRecord::SetRawText(TextField field, std::string_view cp932) {
     std::memcpy(p, cp932.data(), n);
 }
 
-std::string DeviceRecord::Text(TextField field) const { return Cp932ToUtf8(RawText(field)); }
+std::string DeviceRecord::Text(TextField field) const {
+    return Cp932ToUtf8(RawText(field));
+}
 
 MacAddress DeviceRecord::TableKey(uint32_t recordKind) const {
     return GetBlock(recordKind == 2 ? Block::Adapter0 : Block::Primary).macAddress;

@@ -174,8 +174,9 @@ void CHostConf_Client::ReadAhead() {
     while (Socket() != net::INVALID_SOCKET && backlog.size() < kBacklogLimit) {
         Datagram& datagram = backlog.emplace_back();
         int error = 0;
-        const int n = ReceiveFromHost(datagram.bytes.data(), static_cast<int>(datagram.bytes.size()),
-                                      nullptr, nullptr, 0, &error);
+        const int n =
+            ReceiveFromHost(datagram.bytes.data(), static_cast<int>(datagram.bytes.size()), nullptr,
+                            nullptr, 0, &error);
         if (n > 0) {
             datagram.size = static_cast<uint32_t>(n);
             continue;

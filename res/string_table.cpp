@@ -29,8 +29,7 @@ constexpr std::array kStrings = {
     Entry{114, "仮IPアドレスを設定しています。　しばらくお待ちください"},
     Entry{115, "設定(&S)"},
     Entry{116, "中止(&A)"},
-    Entry{117,
-          "空いているIPアドレスの検出に失敗しました。\n手動でIPアドレスを設定してください。"},
+    Entry{117, "空いているIPアドレスの検出に失敗しました。\n手動でIPアドレスを設定してください。"},
     Entry{118, "空いているIPアドレスを検索しています。\nしばらくお待ちください。"},
     Entry{119,
           "’%d.%d.%d.%d’は使用されている可能性があります。\n"
@@ -40,7 +39,8 @@ constexpr std::array kStrings = {
     Entry{122,
           "通常使用するブラウザとしてInternet Explorerが選択されていません。\n"
           "Web UIを使用するためにはInternet Explorer 5.x以上が必要です。\n"
-          "Internet Explorerを通常使用するブラウザとして設定してから本プログラムを起動してください。\n"
+          "Internet "
+          "Explorerを通常使用するブラウザとして設定してから本プログラムを起動してください。\n"
           "プログラムを終了します。"},
     Entry{123, "%sとして有効でない値が設定されています。"},
     Entry{124, "DHCP"},
@@ -63,10 +63,11 @@ constexpr std::array kStrings = {
     Entry{139, "MACアドレス-4"},
     Entry{140, "RavarOdor"},
     Entry{141, "DUVAVI"},
-    Entry{200,
-          "ICMPエコー要求を送信できないため、空いているIPアドレスを検出できません。\n"
-          "net.ipv4.ping_group_range（sysctl）に本プログラムを実行するユーザーのグループを含めるか、"
-          "本プログラムにcap_net_rawの権限を与えてください。"},
+    Entry{
+        200,
+        "ICMPエコー要求を送信できないため、空いているIPアドレスを検出できません。\n"
+        "net.ipv4.ping_group_range（sysctl）に本プログラムを実行するユーザーのグループを含めるか、"
+        "本プログラムにcap_net_rawの権限を与えてください。"},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::first));

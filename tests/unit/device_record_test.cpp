@@ -108,8 +108,9 @@ TEST(DeviceRecordText, AddressTextWithDhcpRules) {
 }
 
 TEST(DeviceRecordText, MacText) {
-    EXPECT_EQ(RecordBuilder().Mac(Block::Primary, {0, 0, 0, 0, 0, 1}).Build().MacText(Block::Primary),
-              "00-00-00-00-00-01");
+    EXPECT_EQ(
+        RecordBuilder().Mac(Block::Primary, {0, 0, 0, 0, 0, 1}).Build().MacText(Block::Primary),
+        "00-00-00-00-00-01");
     EXPECT_EQ(RecordBuilder()
                   .Mac(Block::Adapter3, {0x00, 0x90, 0xFE, 0x0A, 0x1B, 0x2C})
                   .Build()
@@ -125,8 +126,9 @@ TEST(DeviceRecordText, FreeSpaceText) {
                   .Build()
                   .FreeSpaceText(),
               "C:45% D:100% ");
-    EXPECT_EQ(RecordBuilder().Flags(FlagExtendedStatus).Volumes({{'E', 255}}).Build().FreeSpaceText(),
-              "E:255% ");
+    EXPECT_EQ(
+        RecordBuilder().Flags(FlagExtendedStatus).Volumes({{'E', 255}}).Build().FreeSpaceText(),
+        "E:255% ");
     EXPECT_EQ(RecordBuilder().Flags(FlagExtendedStatus).Build().FreeSpaceText(), "");
     EXPECT_EQ(RecordBuilder().Volumes({{'C', 45}}).Build().FreeSpaceText(), "nonsupport");
 }
@@ -238,13 +240,21 @@ TEST(Cp932Text, DecodesAndReplacesBrokenCharacters) {
     const Case cases[] = {
         {"NAS-01", "NAS-01"},
         {"\x83\x65\x83\x58\x83\x67", "テスト"},
-        {"\x82\xa0\x81\x60", "あ～"},        // 0x8160: FULLWIDTH TILDE in code page 932
-        {"\x87\x40", "①"},                  // NEC special character
-        {"\xb1\xc4\xde", "ｱﾄﾞ"},             // half-width katakana
-        {"AB\x83", "AB\xEF\xBF\xBD"},        // truncated double-byte character
-        {"\x83" "A", "ア"},
-        {"\x83" "1", "\xEF\xBF\xBD" "1"},   // invalid trail byte keeps the next character
-        {"\xff" "B", "\xEF\xBF\xBD" "B"},
+        {"\x82\xa0\x81\x60", "あ～"},  // 0x8160: FULLWIDTH TILDE in code page 932
+        {"\x87\x40", "①"},             // NEC special character
+        {"\xb1\xc4\xde", "ｱﾄﾞ"},       // half-width katakana
+        {"AB\x83", "AB\xEF\xBF\xBD"},  // truncated double-byte character
+        {"\x83"
+         "A",
+         "ア"},
+        {"\x83"
+         "1",
+         "\xEF\xBF\xBD"
+         "1"},  // invalid trail byte keeps the next character
+        {"\xff"
+         "B",
+         "\xEF\xBF\xBD"
+         "B"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Cp932ToUtf8(c.cp932), c.utf8) << c.cp932;
@@ -254,17 +264,16 @@ TEST(Cp932Text, DecodesAndReplacesBrokenCharacters) {
 TEST(Cp932Text, FieldEndsAtItsEndWithABrokenLeadByte) {
     // Host name of 16 bytes whose last byte is a lead byte: the name is cut
     // there and the next field is untouched.
-    DeviceRecord record = RecordBuilder()
-                              .Name("ABCDEFGHIJKLMNO\x83")
-                              .Byte(16, 0x41)
-                              .Build();
+    DeviceRecord record = RecordBuilder().Name("ABCDEFGHIJKLMNO\x83").Byte(16, 0x41).Build();
     EXPECT_EQ(record.Text(kHostName), "ABCDEFGHIJKLMNO\xEF\xBF\xBD");
 }
 
 TEST(Cp932Text, EncodesForTools) {
     EXPECT_EQ(Utf8ToCp932("テスト"), "\x83\x65\x83\x58\x83\x67");
     EXPECT_EQ(Utf8ToCp932("a€b"), "a?b");
-    EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b");
+    EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80"
+                          "b"),
+              "a?b");
 }
 
 TEST(StringTable, NumbersAndMissingOnes) {

@@ -21,8 +21,7 @@ TEST(DeviceRows, TablesOfTwoZeroAndOneInKindOrder) {
     std::vector<DeviceRecord> t2;
     std::vector<DeviceRecord> t3 = {RecordBuilder().Name("C").Build()};
     const DeviceRows rows = BuildRows({&t1, &t2, &t3}, std::nullopt);
-    EXPECT_EQ(rows.rowRefs,
-              (std::vector<ListRowRef>{{1, 1, 0}, {1, 1, 1}, {2, 3, 0}}));
+    EXPECT_EQ(rows.rowRefs, (std::vector<ListRowRef>{{1, 1, 0}, {1, 1, 1}, {2, 3, 0}}));
     EXPECT_EQ(rows.RecordOfRow(2).Text(protocol::kHostName), "C");
     EXPECT_EQ(rows.pendingRow, -1);
 }
@@ -66,14 +65,13 @@ TEST(DeviceCells, PrimaryAndAdapterLayouts) {
     EXPECT_EQ(a, (RowCells{"NAS", "192.168.0.10 (固定)", "", "", "", "情報なし", "", "WORKGROUP",
                            "KTR-4 シリーズ", "00-90-FE-0A-1B-2C", "", "", "", "", "", ""}));
 
-    const DeviceRecord kind2Adapters12 =
-        RecordBuilder()
-            .Flags(protocol::FlagAdapters12)
-            .Address(Block::Adapter0, Ip(10, 0, 0, 1))
-            .Mac(Block::Adapter0, {1, 1, 1, 1, 1, 1})
-            .Address(Block::Adapter2, Ip(10, 0, 2, 1))
-            .Mac(Block::Adapter2, {3, 3, 3, 3, 3, 3})
-            .Build();
+    const DeviceRecord kind2Adapters12 = RecordBuilder()
+                                             .Flags(protocol::FlagAdapters12)
+                                             .Address(Block::Adapter0, Ip(10, 0, 0, 1))
+                                             .Mac(Block::Adapter0, {1, 1, 1, 1, 1, 1})
+                                             .Address(Block::Adapter2, Ip(10, 0, 2, 1))
+                                             .Mac(Block::Adapter2, {3, 3, 3, 3, 3, 3})
+                                             .Build();
     const RowCells b = CellsOf(kind2Adapters12, 2);
     EXPECT_EQ(b[1], "10.0.0.1 (固定)");
     EXPECT_EQ(b[2], "   -");

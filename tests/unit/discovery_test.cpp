@@ -36,7 +36,7 @@ constexpr uint32_t kDevicesChanged = 1124;
 
 // A window that only records what the client asks of it.
 class FakeWindow : public MessageTarget {
-  public:
+public:
     struct Posted {
         uint32_t message;
         uintptr_t wParam;
@@ -110,7 +110,7 @@ std::vector<uint8_t> Reply(std::string_view identifier, const DeviceRecord& reco
 
 // A client opened on the fake window, with its trace going to a file.
 class ClientTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         trace = std::tmpfile();
         ASSERT_NE(trace, nullptr);

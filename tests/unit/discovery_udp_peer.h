@@ -9,7 +9,7 @@ namespace norvane::testing_support {
 // A plain datagram socket on 127.0.0.1 with a system-chosen port: the far
 // end for the socket wrapper and the discovery client in tests.
 class UdpPeer {
-  public:
+public:
     UdpPeer();
     ~UdpPeer();
     UdpPeer(const UdpPeer&) = delete;

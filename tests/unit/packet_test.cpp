@@ -31,7 +31,9 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-Bytes Text(std::string_view s) { return Bytes(s.begin(), s.end()); }
+Bytes Text(std::string_view s) {
+    return Bytes(s.begin(), s.end());
+}
 Bytes U32(uint32_t v) {
     Bytes b(4);
     WriteU32(b.data(), v);
@@ -46,8 +48,10 @@ TEST(PacketBuild, RequestsHaveTheirExactBytes) {
         size_t expectedSize;
     };
     const Case cases[] = {
-        {kQuintorIdentifier, kCommandSearch, 0, 33}, {kTorvexIdentifier, kCommandSearch, 0, 32},
-        {kQuintorIdentifier, kCommandCall, 0, 33},   {kTorvexIdentifier, kCommandCall, 0, 32},
+        {kQuintorIdentifier, kCommandSearch, 0, 33},
+        {kTorvexIdentifier, kCommandSearch, 0, 32},
+        {kQuintorIdentifier, kCommandCall, 0, 33},
+        {kTorvexIdentifier, kCommandCall, 0, 32},
         {kQuintorIdentifier, kCommandSetAddress, 620, 653},
         {kTorvexIdentifier, kCommandSetAddress, 620, 652},
     };
@@ -124,14 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ParseCase{"search1", BuildPacket(kQuintorIdentifier, 1), 1, 1},
         ParseCase{"search2", BuildPacket(kTorvexIdentifier, 1), 2, 1},
-        ParseCase{"declaredShorter",
-                  Concat({U32(24), Text(kQuintorIdentifier), U32(2)}), 0, 0},
+        ParseCase{"declaredShorter", Concat({U32(24), Text(kQuintorIdentifier), U32(2)}), 0, 0},
         ParseCase{"declaredLonger",
                   Concat({U32(28), Text(kQuintorIdentifier), Text("abc"), U32(7)}), 1, 7},
         ParseCase{"commandBeyondEnd", Padded(Concat({U32(1020), Text(kQuintorIdentifier)}), 1024),
                   0, 0},
-        ParseCase{"wrappingLength",
-                  Padded(Concat({U32(0xFFFFFFFC), Text(kQuintorIdentifier)}), 40), 0, 0},
+        ParseCase{"wrappingLength", Padded(Concat({U32(0xFFFFFFFC), Text(kQuintorIdentifier)}), 40),
+                  0, 0},
         ParseCase{"wrappingLengthTiny", U32(0xFFFFFFFC), 0, 0},
         ParseCase{"foreign", Concat({U32(10), Text("Other IDxx"), U32(2)}), 0, 0},
         ParseCase{"empty", {}, 0, 0}, ParseCase{"threeBytes", {0x19, 0, 0}, 0, 0},
@@ -144,8 +147,7 @@ TEST(PacketRecognition, ShortDatagramsAreNeverRecognised) {
         // Lengths that would match if bytes beyond the datagram were read.
         Bytes full = BuildPacket(kTorvexIdentifier, 2);
         std::vector<uint8_t> datagram(full.begin(), full.begin() + n);
-        EXPECT_EQ(RecognisePacket(datagram.data(), static_cast<uint32_t>(n)).packetIdKind, 0u)
-            << n;
+        EXPECT_EQ(RecognisePacket(datagram.data(), static_cast<uint32_t>(n)).packetIdKind, 0u) << n;
     }
 }
 
@@ -159,10 +161,10 @@ TEST(PacketRecord, RecordKindsAndPayloadLengths) {
         bool record;
     };
     const Case cases[] = {
-        {kQuintorIdentifier, 1, 0x00, 620, 1, true}, {kQuintorIdentifier, 1, 0xFF, 620, 1, true},
+        {kQuintorIdentifier, 1, 0x00, 620, 1, true},  {kQuintorIdentifier, 1, 0xFF, 620, 1, true},
         {kQuintorIdentifier, 1, 0x01, 619, 1, false}, {kQuintorIdentifier, 1, 0, 700, 1, true},
-        {kTorvexIdentifier, 2, 0x01, 620, 2, true},  {kTorvexIdentifier, 2, 0xFF, 620, 2, true},
-        {kTorvexIdentifier, 2, 0x00, 620, 3, true},  {kTorvexIdentifier, 2, 0xFE, 620, 3, true},
+        {kTorvexIdentifier, 2, 0x01, 620, 2, true},   {kTorvexIdentifier, 2, 0xFF, 620, 2, true},
+        {kTorvexIdentifier, 2, 0x00, 620, 3, true},   {kTorvexIdentifier, 2, 0xFE, 620, 3, true},
         {kTorvexIdentifier, 2, 0x01, 100, 0, false},
     };
     for (const Case& c : cases) {

@@ -11,7 +11,9 @@ uint32_t Ip(int a, int b, int c, int d) {
            static_cast<uint32_t>(c) << 8 | static_cast<uint32_t>(d);
 }
 
-RecordBuilder& RecordBuilder::Name(std::string_view cp932) { return Text(protocol::kHostName, cp932); }
+RecordBuilder& RecordBuilder::Name(std::string_view cp932) {
+    return Text(protocol::kHostName, cp932);
+}
 
 RecordBuilder& RecordBuilder::Flags(uint32_t flags) {
     record.SetFlags(flags);

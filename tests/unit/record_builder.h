@@ -18,7 +18,8 @@ public:
     // (state, progress) per disk.
     RecordBuilder& Disks(std::initializer_list<std::pair<uint8_t, uint8_t>> disks);
     // Array entries at 208 and 211.
-    RecordBuilder& Arrays(uint8_t state208, uint16_t failed208, uint8_t state211, uint16_t failed211);
+    RecordBuilder& Arrays(uint8_t state208, uint16_t failed208, uint8_t state211,
+                          uint16_t failed211);
     RecordBuilder& Os(uint32_t code);
     RecordBuilder& Text(protocol::TextField field, std::string_view cp932);
     RecordBuilder& Byte(uint32_t offset, uint8_t value);
