@@ -7,57 +7,27 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "app/device_rows.h"
 #include "platform/poll_loop.h"
 #include "protocol/discovery_client.h"
 #include "protocol/host_conf_packet.h"
+#include "tests/lab/burst_lab.h"
 #include "tests/lab/lab_fixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using norvane::lab::BurstDevices;
+using norvane::lab::BurstLan;
 using norvane::lab::InsideNamespace;
 using norvane::lab::Lab;
+using norvane::lab::UdpCounter;
 using norvane::protocol::CHostConf_Client;
 
 constexpr int kLargeRequest = 4 * 1024 * 1024;
 constexpr int kStockCap = 212992;  // the stock net.core.rmem_max
-
-std::string Devices(int n) {
-    nlohmann::json devices = nlohmann::json::array();
-    for (int i = 0; i < n; ++i) {
-        const int host = 257 + i;  // from 10.1.1.1
-        devices.push_back(
-            {{"name", "NAS-" + std::to_string(i + 1)},
-             {"address", "10.1." + std::to_string(host / 256) + "." + std::to_string(host % 256)},
-             {"mask", "255.255.0.0"}});
-    }
-    return nlohmann::json{{"devices", devices}}.dump();
-}
-
-// A counter of the Udp line of /proc/net/snmp in this thread's namespace.
-long UdpCounter(const std::string& name) {
-    std::ifstream snmp("/proc/thread-self/net/snmp");
-    std::string header, values;
-    while (std::getline(snmp, header) && std::getline(snmp, values)) {
-        if (!header.starts_with("Udp:")) {
-            continue;
-        }
-        std::istringstream h(header), v(values);
-        std::string key, value;
-        while (h >> key && v >> value) {
-            if (key == name) {
-                return std::stol(value);
-            }
-        }
-    }
-    return -1;
-}
 
 struct Result {
     size_t listed = 0;
@@ -143,22 +113,12 @@ int main() {
     std::puts("N     buffer asked / effective            listed     to last row     RcvbufErrors");
     for (int n : {100, 500, 1000}) {
         std::string error;
-        const std::string description =
-            "lan a\n"
-            "iface host eth0 a 10.1.0.1/16\n"
-            "iface sims eth0 a\n"
-            "range sims eth0 10.1.1.1 " +
-            std::to_string(n) +
-            " 16\n"
-            // The first reply waits for address resolution; the others must
-            // not be dropped from that queue meanwhile.
-            "sysctl sims net.ipv4.neigh.eth0.unres_qlen_bytes=16777216\n";
-        const std::unique_ptr<Lab> lab = Lab::Up(description, &error);
+        const std::unique_ptr<Lab> lab = Lab::Up(BurstLan(n), &error);
         if (lab == nullptr) {
             std::fprintf(stderr, "discovery_burst: %s\n", error.c_str());
             return 1;
         }
-        const auto sim = lab->StartSim("sims", Devices(n));
+        const auto sim = lab->StartSim("sims", BurstDevices(n, false));
         if (sim == nullptr) {
             std::fputs("discovery_burst: nas-sim did not start\n", stderr);
             return 1;

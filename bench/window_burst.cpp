@@ -13,53 +13,22 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "app/main_dialog.h"
 #include "tests/gui/main_window_support.h"
+#include "tests/lab/burst_lab.h"
 #include "tests/lab/lab_fixture.h"
 
 namespace {
 
+using norvane::lab::BurstDevices;
+using norvane::lab::BurstLan;
 using norvane::lab::InsideNamespace;
 using norvane::lab::Lab;
+using norvane::lab::UdpCounter;
 
 constexpr int kAppliances = 1000;
-
-std::string Devices(int n) {
-    nlohmann::json devices = nlohmann::json::array();
-    for (int i = 0; i < n; ++i) {
-        const int host = 257 + i;  // from 10.1.1.1
-        devices.push_back(
-            {{"kind", 1 + i % 3},
-             {"name", "NAS-" + std::to_string(i + 1)},
-             {"address", "10.1." + std::to_string(host / 256) + "." + std::to_string(host % 256)},
-             {"mask", "255.255.0.0"}});
-    }
-    return nlohmann::json{{"devices", devices}}.dump();
-}
-
-// A counter of the Udp line of /proc/net/snmp in this thread's namespace.
-long UdpCounter(const std::string& name) {
-    std::ifstream snmp("/proc/thread-self/net/snmp");
-    std::string header, values;
-    while (std::getline(snmp, header) && std::getline(snmp, values)) {
-        if (!header.starts_with("Udp:")) {
-            continue;
-        }
-        std::istringstream h(header), v(values);
-        std::string key, value;
-        while (h >> key && v >> value) {
-            if (key == name) {
-                return std::stol(value);
-            }
-        }
-    }
-    return -1;
-}
 
 void RunLoopFor(int ms) {
     QEventLoop loop;
@@ -95,20 +64,12 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     std::string error;
-    const std::string description =
-        "lan a\n"
-        "iface host eth0 a 10.1.0.1/16\n"
-        "iface sims eth0 a\n"
-        "range sims eth0 10.1.1.1 " +
-        std::to_string(kAppliances) +
-        " 16\n"
-        "sysctl sims net.ipv4.neigh.eth0.unres_qlen_bytes=16777216\n";
-    const std::unique_ptr<Lab> lab = Lab::Up(description, &error);
+    const std::unique_ptr<Lab> lab = Lab::Up(BurstLan(kAppliances), &error);
     if (lab == nullptr) {
         std::fprintf(stderr, "window_burst: %s\n", error.c_str());
         return 1;
     }
-    const auto sim = lab->StartSim("sims", Devices(kAppliances));
+    const auto sim = lab->StartSim("sims", BurstDevices(kAppliances, true));
     if (sim == nullptr) {
         std::fputs("window_burst: nas-sim did not start\n", stderr);
         return 1;

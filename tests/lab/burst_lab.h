@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace norvane::lab {
+
+// A host and n simulated appliances from 10.1.1.1 on one /16, for bursts of
+// replies to one search.
+std::string BurstLan(int n);
+// The nas-sim description of those n appliances, "NAS-1" upwards; all of
+// kind 1, or kinds 1, 2, 3 in turn when mixedKinds.
+std::string BurstDevices(int n, bool mixedKinds);
+// A counter of the Udp line of /proc/net/snmp in this thread's namespace;
+// -1 when it is not there.
+long UdpCounter(const std::string& name);
+
+}  // namespace norvane::lab
