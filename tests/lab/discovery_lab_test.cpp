@@ -45,6 +45,13 @@ std::string OneDevice(const std::string& name, const std::string& address) {
     return R"({"devices":[{"name":")" + name + R"(","address":")" + address + R"("}]})";
 }
 
+// Searches every network and waits until `count` rows are listed.
+void SearchUntilListed(WindowEndpoint& endpoint, size_t count) {
+    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
+    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == count; }))
+        << "listed " << endpoint.Listed();
+}
+
 std::string Line(LabProcess& process) {
     std::string line;
     return process.ReadLine(&line, 5000) ? line : "(no line)";
@@ -138,8 +145,7 @@ TEST_F(DiscoveryLab, FindsEveryKindAndAnApplianceOnAnotherNetwork) {
     InsideNamespace host(lab->Namespace("host"));
     WindowEndpoint endpoint;
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 4; }));
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 4));
 
     EXPECT_EQ(endpoint.client.Table(1).size(), 2u);
     EXPECT_EQ(endpoint.client.Table(2).size(), 1u);
@@ -184,9 +190,7 @@ iface s2 eth0 b 10.2.0.21/24
     InsideNamespace host(lab->Namespace("host"));
     WindowEndpoint endpoint;
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 2; }))
-        << "listed " << endpoint.Listed();
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 2));
     auto cells = endpoint.CellsByName();
     EXPECT_EQ(cells["ON-LAN-A"][1], "10.1.0.11 (固定)");
     EXPECT_EQ(cells["ON-LAN-B"][1], "10.2.0.21 (固定)");
@@ -199,8 +203,7 @@ TEST_F(DiscoveryLab, ApplianceThatAnswersAgainMovesToTheEndOfItsTable) {
     InsideNamespace host(lab->Namespace("host"));
     WindowEndpoint endpoint;
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 2; }));
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 2));
     const std::string front = endpoint.client.Table(1)[0].Text(protocol::kHostName);
     const std::string frontAddress = front == "FIRST" ? "10.1.0.11" : "10.1.0.21";
     const int before = endpoint.notifications;
@@ -219,13 +222,11 @@ TEST_F(DiscoveryLab, SecondOpenStartsFromEmptyTables) {
     InsideNamespace host(lab->Namespace("host"));
     WindowEndpoint endpoint;
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 3));
 
     ASSERT_TRUE(endpoint.Open());
     EXPECT_EQ(endpoint.Listed(), 0u);
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    EXPECT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 3));
 }
 
 TEST_F(DiscoveryLab, BrokenAndForeignDatagramsAreDroppedWithoutHarm) {
@@ -238,8 +239,7 @@ TEST_F(DiscoveryLab, BrokenAndForeignDatagramsAreDroppedWithoutHarm) {
     ASSERT_NE(trace, nullptr);
     endpoint.client.SetTraceStream(trace);
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 1));
     // The broken ones follow the reply; give them time to be read.
     endpoint.PumpFor(300);
     endpoint.client.Close();
@@ -266,8 +266,7 @@ TEST_F(DiscoveryLab, ReadinessMessageQueuedAfterCloseStoresNothing) {
     InsideNamespace host(lab->Namespace("host"));
     WindowEndpoint endpoint;
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 3; }));
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 3));
     const int before = endpoint.notifications;
 
     // The replies of a second search wait unread when the endpoint closes;
@@ -288,8 +287,7 @@ TEST_F(DiscoveryLab, SetAddressBringsAnApplianceOntoTheHostsNetwork) {
     InsideNamespace host(lab->Namespace("host"));
     WindowEndpoint endpoint;
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 1));
 
     DeviceRecord record = endpoint.rows.RecordOfRow(0);
     protocol::AddressBlock primary = record.GetBlock(Block::Primary);
@@ -303,8 +301,7 @@ TEST_F(DiscoveryLab, SetAddressBringsAnApplianceOntoTheHostsNetwork) {
     EXPECT_EQ(Line(far), "set-address FAR-AWAY 10.1.0.77 255.255.255.0");
 
     ASSERT_TRUE(endpoint.Open());
-    ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == 1; }));
+    ASSERT_NO_FATAL_FAILURE(SearchUntilListed(endpoint, 1));
     EXPECT_EQ(endpoint.CellsByName()["FAR-AWAY"][1], "10.1.0.77 (固定)");
 }
 
