@@ -75,24 +75,27 @@ bool MatchesPending(const DeviceRecord& record, const protocol::MacAddress& mac)
 
 }  // namespace
 
+void AppendRows(uint32_t recordKind, std::vector<DeviceRecord>& table,
+                const std::optional<protocol::MacAddress>& pendingMac, DeviceRows& rows) {
+    auto& listed = rows.listedRecords[recordKind - 1];
+    listed.reserve(listed.size() + table.size());
+    for (DeviceRecord& entry : table) {
+        entry.MutableImage()[15] = 0;
+        const int rowCounter = static_cast<int>(rows.rowRefs.size());
+        listed.push_back(entry);
+        rows.rowRefs.push_back(
+            {recordKind == 1 ? 1u : 2u, recordKind, static_cast<uint32_t>(listed.size() - 1)});
+        if (pendingMac && MatchesPending(entry, *pendingMac)) {
+            rows.pendingRow = rowCounter;
+        }
+    }
+}
+
 DeviceRows BuildRows(std::array<std::vector<DeviceRecord>*, 3> tables,
                      const std::optional<protocol::MacAddress>& pendingMac) {
     DeviceRows rows;
-    int rowCounter = 0;
     for (uint32_t kind = 1; kind <= 3; ++kind) {
-        std::vector<DeviceRecord>& table = *tables[kind - 1];
-        auto& listed = rows.listedRecords[kind - 1];
-        listed.reserve(table.size());
-        for (DeviceRecord& entry : table) {
-            entry.MutableImage()[15] = 0;
-            listed.push_back(entry);
-            rows.rowRefs.push_back(
-                {kind == 1 ? 1u : 2u, kind, static_cast<uint32_t>(listed.size() - 1)});
-            if (pendingMac && MatchesPending(entry, *pendingMac)) {
-                rows.pendingRow = rowCounter;
-            }
-            ++rowCounter;
-        }
+        AppendRows(kind, *tables[kind - 1], pendingMac, rows);
     }
     return rows;
 }

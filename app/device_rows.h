@@ -39,6 +39,12 @@ struct DeviceRows {
     const protocol::DeviceRecord& RecordOfRow(size_t row) const { return RecordAt(rowRefs[row]); }
 };
 
+// One step of a rebuild: the rows of one device table, after those already
+// in `rows`. Sets byte 15 of every name in the table itself; a later match of
+// `pendingMac` overrides an earlier one.
+void AppendRows(uint32_t recordKind, std::vector<protocol::DeviceRecord>& table,
+                const std::optional<protocol::MacAddress>& pendingMac, DeviceRows& rows);
+
 // Rebuilds the rows from the three device tables (kinds 1, 2, 3 in that
 // order). Sets byte 15 of every name in the tables themselves. `pendingMac`
 // is the awaited hardware address while an address is being set.
