@@ -7,9 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <string_view>
 #include <vector>
+
+#include "net/interface_send.h"
 
 namespace norvane::net {
 
@@ -66,28 +67,6 @@ std::vector<unsigned> BroadcastInterfaces() {
     }
     freeifaddrs(list);
     return indices;
-}
-
-// One send of the datagram through the named interface.
-ssize_t SendThroughInterface(int fd, const void* data, int length, const sockaddr_in& to,
-                             unsigned interfaceIndex, int flags) {
-    iovec part{const_cast<void*>(data), static_cast<size_t>(length)};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr message{};
-    message.msg_name = const_cast<sockaddr_in*>(&to);
-    message.msg_namelen = sizeof to;
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
-    cmsghdr* header = CMSG_FIRSTHDR(&message);
-    header->cmsg_level = IPPROTO_IP;
-    header->cmsg_type = IP_PKTINFO;
-    header->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-    in_pktinfo info{};
-    info.ipi_ifindex = static_cast<int>(interfaceIndex);
-    std::memcpy(CMSG_DATA(header), &info, sizeof info);
-    return sendmsg(fd, &message, flags | MSG_NOSIGNAL);
 }
 
 // A datagram longer than the buffer fails and is gone, as the socket library
@@ -210,7 +189,9 @@ int CWS2Base::SendToHost(const void* data, int length, uint16_t port, const char
         int result = SOCKET_ERROR;
         int lastError = 0;
         for (unsigned index : interfaces) {
-            const ssize_t sent = SendThroughInterface(socket, data, length, to, index, flags);
+            const ssize_t sent =
+                SendThroughInterface(socket, data, static_cast<size_t>(length), to,
+                                     static_cast<int>(index), 0, flags | MSG_NOSIGNAL);
             if (sent >= 0) {
                 result = static_cast<int>(sent);
             } else {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "net/interface_send.h"
 #include "protocol/device_record.h"
 #include "tools/nas_sim/sim_device.h"
 #include "tools/nas_sim/sim_responder.h"
@@ -214,24 +215,8 @@ void Send(int fd, const norvane::nas_sim::Outgoing& out) {
     to.sin_family = AF_INET;
     to.sin_port = htons(out.port);
     to.sin_addr.s_addr = htonl(out.destination);
-    iovec iov{const_cast<uint8_t*>(out.bytes.data()), out.bytes.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr msg{};
-    msg.msg_name = &to;
-    msg.msg_namelen = sizeof to;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    cmsghdr* c = CMSG_FIRSTHDR(&msg);
-    c->cmsg_level = IPPROTO_IP;
-    c->cmsg_type = IP_PKTINFO;
-    c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
-    in_pktinfo info{};
-    info.ipi_ifindex = out.ifindex;
-    info.ipi_spec_dst.s_addr = htonl(out.source);
-    std::memcpy(CMSG_DATA(c), &info, sizeof info);
-    while (sendmsg(fd, &msg, 0) < 0) {
+    while (norvane::net::SendThroughInterface(fd, out.bytes.data(), out.bytes.size(), to,
+                                              out.ifindex, htonl(out.source), 0) < 0) {
         if (errno != EINTR) {
             std::fprintf(stderr, "nas-sim: send to %s:%u failed: %s\n",
                          norvane::protocol::DottedAddress(out.destination).c_str(), out.port,
