@@ -12,33 +12,20 @@
 #include "app/about_dialog.h"
 #include "app/main_dialog.h"
 #include "app/window_placement.h"
-#include "main_window_support.h"
+#include "main_window_fixture.h"
 #include "platform/message_box.h"
 #include "platform/qt/dialog_units.h"
 
 namespace norvane::app {
 namespace {
 
-using testing_support::EnterPrivateNetwork;
-
 QByteArray StoredPlacement() {
     QSettings settings(QStringLiteral("TORVEX"), QCoreApplication::applicationName());
     return settings.value(QStringLiteral("Main/Placement")).toByteArray();
 }
 
-class MainWindowLayoutTest : public ::testing::Test {
+class MainWindowLayoutTest : public testing_support::MainWindowTest {
 protected:
-    void SetUp() override {
-        if (!EnterPrivateNetwork()) {
-            GTEST_SKIP() << "needs root: the search broadcasts, so it runs in a network "
-                            "namespace of its own";
-        }
-        profile = std::make_unique<testing_support::ScratchProfile>();
-    }
-    void Start() {
-        dialog = std::make_unique<CKESTRILDlg>();
-        ASSERT_TRUE(dialog->OnInitDialog());
-    }
     std::map<int, QRect> Geometries() const {
         std::map<int, QRect> geometries;
         for (int id : {1, 1000, 1001, 1002, 1011, 1012, 1023, 1024}) {
@@ -47,9 +34,6 @@ protected:
         return geometries;
     }
     QSize TemplateSize() const { return platform::DluRect(dialog->font(), 0, 0, 369, 183).size(); }
-
-    std::unique_ptr<testing_support::ScratchProfile> profile;
-    std::unique_ptr<CKESTRILDlg> dialog;
 };
 
 TEST_F(MainWindowLayoutTest, ControlsSitWhereTheTemplatePutsThem) {

@@ -10,7 +10,7 @@
 
 #include "app/main_dialog.h"
 #include "app/window_placement.h"
-#include "main_window_support.h"
+#include "main_window_fixture.h"
 #include "record_builder.h"
 
 namespace norvane::app {
@@ -18,7 +18,6 @@ namespace {
 
 using protocol::Block;
 using protocol::ListRowRef;
-using testing_support::EnterPrivateNetwork;
 using testing_support::RecordBuilder;
 
 protocol::DeviceRecord Appliance(const char* name, uint8_t macTail, uint32_t flags = 0) {
@@ -44,19 +43,8 @@ void StoreViewValue(const QString& name, const QVariant& value) {
     settings.setValue(QStringLiteral("View/") + name, value);
 }
 
-class DeviceListTest : public ::testing::Test {
+class DeviceListTest : public testing_support::MainWindowTest {
 protected:
-    void SetUp() override {
-        if (!EnterPrivateNetwork()) {
-            GTEST_SKIP() << "needs root: the search broadcasts, so it runs in a network "
-                            "namespace of its own";
-        }
-        profile = std::make_unique<testing_support::ScratchProfile>();
-    }
-    void Start() {
-        dialog = std::make_unique<CKESTRILDlg>();
-        ASSERT_TRUE(dialog->OnInitDialog());
-    }
     void Store(const protocol::DeviceRecord& record, uint32_t idKind, uint32_t kind) {
         dialog->client.StoreRecord(record.Image().data(), idKind, kind);
     }
@@ -79,9 +67,6 @@ protected:
         }
         return order;
     }
-
-    std::unique_ptr<testing_support::ScratchProfile> profile;
-    std::unique_ptr<CKESTRILDlg> dialog;
 };
 
 TEST_F(DeviceListTest, RebuildsFromTheThreeTablesInOrder) {

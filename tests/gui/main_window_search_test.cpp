@@ -7,14 +7,13 @@
 
 #include "app/main_dialog.h"
 #include "discovery_udp_peer.h"
-#include "main_window_support.h"
+#include "main_window_fixture.h"
 #include "record_builder.h"
 #include "res/string_table.h"
 
 namespace norvane::app {
 namespace {
 
-using testing_support::EnterPrivateNetwork;
 using testing_support::Ip;
 using testing_support::RecordBuilder;
 
@@ -22,16 +21,13 @@ const std::string kSearching(res::LoadString(108));
 const std::string kDot(res::LoadString(109));
 const std::string kSetting(res::LoadString(114));
 
-class SearchCycleTest : public ::testing::Test {
+class SearchCycleTest : public testing_support::MainWindowTest {
 protected:
     void SetUp() override {
-        if (!EnterPrivateNetwork()) {
-            GTEST_SKIP() << "needs root: the search broadcasts, so it runs in a network "
-                            "namespace of its own";
+        MainWindowTest::SetUp();
+        if (!IsSkipped()) {
+            Start();
         }
-        profile = std::make_unique<testing_support::ScratchProfile>();
-        dialog = std::make_unique<CKESTRILDlg>();
-        ASSERT_TRUE(dialog->OnInitDialog());
     }
 
     std::string Status() const {
@@ -78,9 +74,6 @@ protected:
                 .Build();
         dialog->client.StoreRecord(record.Image().data(), 1, 1);
     }
-
-    std::unique_ptr<testing_support::ScratchProfile> profile;
-    std::unique_ptr<CKESTRILDlg> dialog;
 };
 
 TEST_F(SearchCycleTest, StartsSearchingAndIdlesAfterTheTenthTick) {
