@@ -83,14 +83,9 @@ int RunAddressSearch(int mode, uint32_t address, uint32_t mask, int attempts, in
 int RunAddressSearch(int mode, uint32_t address, uint32_t mask, int attempts, int timeoutMs,
                      std::FILE* out, std::FILE* progress, std::shared_ptr<EchoProber> prober) {
     platform::PollLoop loop;
-    SearchParams params;
+    SearchParams params = MakeSearchParams(mode, address, mask, attempts, timeoutMs);
     params.notifyWindow = &loop;
     params.notifyMessage = kProgressMessage;
-    params.timeoutMs = timeoutMs;
-    params.attempts = attempts;
-    params.address = address;
-    params.subnetMask = mask;
-    params.mode = mode;
     const auto worker = std::make_shared<CSearchIpThread>(params, std::move(prober));
     if (!worker->CreateThread()) {
         std::fprintf(progress, "the search could not start\n");

@@ -55,13 +55,11 @@ std::string CheckMessage(uint32_t address) {
 
 CSearchIpDlg::CSearchIpDlg(int mode, uint32_t address, uint32_t mask, int attempts, int timeoutMs,
                            QWidget* parent, std::shared_ptr<EchoProber> prober)
-    : TemplateDialog(parent, 187, 87), prober(std::move(prober)), target(this) {
+    : TemplateDialog(parent, 187, 87),
+      params(MakeSearchParams(mode, address, mask, attempts, timeoutMs)),
+      prober(std::move(prober)),
+      target(this) {
     params.notifyMessage = kProgressMessage;
-    params.timeoutMs = timeoutMs;
-    params.attempts = attempts;
-    params.address = address;
-    params.subnetMask = mask;
-    params.mode = mode;
     expectedMs = static_cast<uint32_t>(attempts) * static_cast<uint32_t>(timeoutMs);
 
     setWindowTitle(QString::fromUtf8("空きIPｱﾄﾞﾚｽ検出ﾀﾞｲｱﾛｸﾞ"));

@@ -17,4 +17,17 @@ struct SearchParams {
     int32_t mode = 1;  // 1: find a free address, 2: check `address`
 };
 
+// The search of `mode` around address/mask with `attempts` echo requests of
+// timeoutMs each; where it reports is left to the caller.
+inline SearchParams MakeSearchParams(int mode, uint32_t address, uint32_t mask, int attempts,
+                                     int timeoutMs) {
+    SearchParams params;
+    params.timeoutMs = timeoutMs;
+    params.attempts = attempts;
+    params.address = address;
+    params.subnetMask = mask;
+    params.mode = mode;
+    return params;
+}
+
 }  // namespace norvane::address
