@@ -27,13 +27,7 @@ std::vector<uint8_t> Reply(uint32_t recordKind) {
         record.SetBlock(block, b);
     }
     record.SetOsCode(recordKind == 2 ? 513 : 148);
-    const std::string_view id = protocol::IdentifierOf(recordKind == 1 ? 1 : 2);
-    std::vector<uint8_t> packet(8 + id.size() + protocol::kRecordSize);
-    protocol::CHostConfPacket builder(packet.data(), static_cast<uint32_t>(packet.size()));
-    builder.Build(id.data(), static_cast<uint32_t>(id.size()));
-    builder.SetCommand(protocol::kCommandReply);
-    builder.SetPayload(record.Image().data(), protocol::kRecordSize);
-    return packet;
+    return protocol::BuildReply(recordKind == 1 ? 1 : 2, record);
 }
 
 void BM_RecogniseAndCells(benchmark::State& state) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "protocol/device_record.h"
 #include "protocol/little_endian.h"
 
 namespace norvane::protocol {
@@ -137,6 +138,23 @@ ReceivedPacket RecognisePacket(uint8_t* bytes, uint32_t n) {
         result.record = packet.GetRecord(result.packetIdKind, &result.recordKind);
     }
     return result;
+}
+
+std::vector<uint8_t> BuildPacket(std::string_view identifier, uint32_t command,
+                                 const uint8_t* payload, uint32_t n) {
+    std::vector<uint8_t> bytes(8 + identifier.size() + n);
+    CHostConfPacket packet(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    packet.Build(identifier.data(), static_cast<uint32_t>(identifier.size()));
+    packet.SetCommand(command);
+    if (n > 0) {
+        packet.SetPayload(payload, n);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> BuildReply(uint32_t packetIdKind, const DeviceRecord& record) {
+    return BuildPacket(IdentifierOf(packetIdKind), kCommandReply, record.Image().data(),
+                       kRecordSize);
 }
 
 }  // namespace norvane::protocol

@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace norvane::protocol {
+
+class DeviceRecord;
 
 // Which appliance family a packet belongs to, told by its identifier.
 enum PacketIdKind : uint32_t { kPacketIdQuintor = 1, kPacketIdTorvex = 2 };
@@ -62,5 +65,11 @@ struct ReceivedPacket {
     const uint8_t* record = nullptr;
 };
 ReceivedPacket RecognisePacket(uint8_t* bytes, uint32_t n);
+
+// The bytes of one packet: the identifier, the command, then n payload bytes.
+std::vector<uint8_t> BuildPacket(std::string_view identifier, uint32_t command,
+                                 const uint8_t* payload = nullptr, uint32_t n = 0);
+// A reply of the family packetIdKind carrying `record`.
+std::vector<uint8_t> BuildReply(uint32_t packetIdKind, const DeviceRecord& record);
 
 }  // namespace norvane::protocol

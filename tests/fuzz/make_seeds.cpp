@@ -19,12 +19,7 @@ int main(int argc, char** argv) {
         record.SetFlags(FlagExtendedStatus | FlagAdapters12 | FlagAdapters34 |
                         (kind == 2 ? uint32_t{FlagKind2Layout} : 0u));
         record.SetOsCode(kind == 2 ? 513 : 148);
-        const std::string_view id = IdentifierOf(kind == 1 ? 1 : 2);
-        std::vector<uint8_t> packet(8 + id.size() + kRecordSize);
-        CHostConfPacket builder(packet.data(), static_cast<uint32_t>(packet.size()));
-        builder.Build(id.data(), static_cast<uint32_t>(id.size()));
-        builder.SetCommand(kCommandReply);
-        builder.SetPayload(record.Image().data(), kRecordSize);
+        const std::vector<uint8_t> packet = BuildReply(kind == 1 ? 1 : 2, record);
         const std::string path = std::string(argv[1]) + "/reply" + std::to_string(kind);
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (f == nullptr) {

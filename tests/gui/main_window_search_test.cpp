@@ -8,6 +8,7 @@
 #include "app/main_dialog.h"
 #include "discovery_udp_peer.h"
 #include "main_window_fixture.h"
+#include "protocol/host_conf_packet.h"
 #include "record_builder.h"
 #include "res/string_table.h"
 
@@ -185,8 +186,8 @@ TEST_F(SearchCycleTest, RepliesOnTheSocketFillTheList) {
             .Mac(protocol::Block::Primary, {0, 0x90, 0xFE, 0, 0, tail})
             .Build();
     };
-    ASSERT_TRUE(appliance.SendTo(port, testing_support::ReplyPacket(1, record("ALPHA", 10))));
-    ASSERT_TRUE(appliance.SendTo(port, testing_support::ReplyPacket(1, record("BETA", 11))));
+    ASSERT_TRUE(appliance.SendTo(port, protocol::BuildReply(1, record("ALPHA", 10))));
+    ASSERT_TRUE(appliance.SendTo(port, protocol::BuildReply(1, record("BETA", 11))));
     const bool listed =
         QTest::qWaitFor([&] { return dialog->List()->model()->rowCount() == 2; }, 5000);
     std::fflush(stdout);
@@ -201,7 +202,7 @@ TEST_F(SearchCycleTest, RepliesOnTheSocketFillTheList) {
 
     // Once stopped, the socket is gone: nothing more arrives.
     dialog->StopSearch();
-    appliance.SendTo(port, testing_support::ReplyPacket(1, record("GAMMA", 12)));
+    appliance.SendTo(port, protocol::BuildReply(1, record("GAMMA", 12)));
     QTest::qWait(100);
     EXPECT_EQ(model->rowCount(), 2);
 }

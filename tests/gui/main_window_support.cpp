@@ -8,8 +8,6 @@
 #include <QWidget>
 #include <cstdlib>
 
-#include "protocol/host_conf_packet.h"
-
 namespace norvane::testing_support {
 
 bool EnterPrivateNetwork() {
@@ -54,15 +52,5 @@ ModalAnswerer::ModalAnswerer(std::function<bool(QWidget*)> answer)
 }
 
 ModalAnswerer::~ModalAnswerer() = default;
-
-std::vector<uint8_t> ReplyPacket(uint32_t packetIdKind, const protocol::DeviceRecord& record) {
-    const std::string_view id = protocol::IdentifierOf(packetIdKind);
-    std::vector<uint8_t> packet(8 + id.size() + protocol::kRecordSize);
-    protocol::CHostConfPacket builder(packet.data(), static_cast<uint32_t>(packet.size()));
-    builder.Build(id.data(), static_cast<uint32_t>(id.size()));
-    builder.SetCommand(protocol::kCommandReply);
-    builder.SetPayload(record.Image().data(), protocol::kRecordSize);
-    return packet;
-}
 
 }  // namespace norvane::testing_support

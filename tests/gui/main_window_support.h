@@ -1,12 +1,8 @@
 #pragma once
 
 #include <QTemporaryDir>
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
-
-#include "protocol/device_record.h"
 
 class QTimer;
 class QWidget;
@@ -44,8 +40,5 @@ public:
 private:
     std::unique_ptr<QTimer> timer;
 };
-
-// A reply (command 2) carrying `record`, with identifier 1 or 2.
-std::vector<uint8_t> ReplyPacket(uint32_t packetIdKind, const protocol::DeviceRecord& record);
 
 }  // namespace norvane::testing_support

@@ -83,7 +83,7 @@ struct Exchange {
 };
 
 std::vector<uint8_t> Search(uint32_t packetIdKind) {
-    return PacketBytes(packetIdKind, protocol::kCommandSearch, nullptr, 0);
+    return protocol::BuildPacket(protocol::IdentifierOf(packetIdKind), protocol::kCommandSearch);
 }
 
 TEST(NasSimResponder, RepliesByUnicastOnItsNetworkAndByBroadcastElsewhere) {
@@ -152,7 +152,8 @@ TEST(NasSimResponder, SetAddressAppliesToTheDeviceWithThatHardwareAddress) {
     protocol::AddressBlock primary{0x0A01004D, 0xFFFFFF00, 0x0A010001, 0, {}};
     wanted.SetBlock(Block::Primary, primary);
     const std::vector<uint8_t> packet =
-        PacketBytes(2, protocol::kCommandSetAddress, wanted.Image().data(), protocol::kRecordSize);
+        protocol::BuildPacket(protocol::kTorvexIdentifier, protocol::kCommandSetAddress,
+                              wanted.Image().data(), protocol::kRecordSize);
     Exchange request(packet, 0x0A010001);
     const std::vector<LocalAddress> local = {{2, "eth0", 0xC0A84D05, 0xFFFFFF00}};
     const Outcome out = Respond(devices, request.in, local, {});
@@ -172,7 +173,8 @@ TEST(NasSimResponder, SetAddressAppliesToTheDeviceWithThatHardwareAddress) {
 TEST(NasSimResponder, CallIsLoggedByTheAddressedDevice) {
     auto devices =
         Load(R"([{"name":"A","address":"10.1.0.11"},{"name":"B","address":"10.1.0.12"}])");
-    Exchange request(PacketBytes(2, protocol::kCommandCall, nullptr, 0), 0x0A010001, 0x0A01000C);
+    Exchange request(protocol::BuildPacket(protocol::kTorvexIdentifier, protocol::kCommandCall),
+                     0x0A010001, 0x0A01000C);
     const Outcome out = Respond(devices, request.in, {}, {});
     ASSERT_EQ(out.lines.size(), 1u);
     EXPECT_EQ(out.lines[0], "call B 2");

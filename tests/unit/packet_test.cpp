@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "protocol/device_record.h"
 #include "protocol/host_conf_packet.h"
 #include "protocol/little_endian.h"
 
@@ -12,7 +14,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes BuildPacket(std::string_view id, uint32_t command, const Bytes& payload = {}) {
+// Builds step by step, each step expected to succeed.
+Bytes CheckedPacket(std::string_view id, uint32_t command, const Bytes& payload = {}) {
     Bytes buffer(8 + id.size() + payload.size(), 0);
     CHostConfPacket packet(buffer.data(), static_cast<uint32_t>(buffer.size()));
     EXPECT_EQ(packet.Build(id.data(), static_cast<uint32_t>(id.size())), 1);
@@ -60,15 +63,35 @@ TEST(PacketBuild, RequestsHaveTheirExactBytes) {
         for (size_t i = 0; i < payload.size(); ++i) {
             payload[i] = static_cast<uint8_t>(i * 7 + 1);
         }
-        const Bytes packet = BuildPacket(c.id, c.command, payload);
+        const Bytes packet = CheckedPacket(c.id, c.command, payload);
         EXPECT_EQ(packet.size(), c.expectedSize) << c.id;
         EXPECT_EQ(packet, Concat({U32(static_cast<uint32_t>(c.id.size())), Text(c.id),
                                   U32(c.command), payload}))
             << c.id << " command " << c.command;
     }
-    const Bytes search1 = BuildPacket(kQuintorIdentifier, kCommandSearch);
+    const Bytes search1 = CheckedPacket(kQuintorIdentifier, kCommandSearch);
     EXPECT_EQ(search1[0], 0x19);
     EXPECT_EQ(search1[29], 0x01);
+}
+
+TEST(PacketBuild, WholePacketsInOneCall) {
+    const Bytes payload(619, 0x5A);
+    EXPECT_EQ(BuildPacket("Other ID", kCommandReply, payload.data(), 619),
+              CheckedPacket("Other ID", kCommandReply, payload));
+    EXPECT_EQ(BuildPacket(kTorvexIdentifier, kCommandCall),
+              CheckedPacket(kTorvexIdentifier, kCommandCall));
+
+    DeviceRecord record;
+    record.SetRawText(kHostName, "NAS");
+    for (uint32_t idKind : {1u, 2u}) {
+        Bytes reply = BuildReply(idKind, record);
+        const ReceivedPacket received =
+            RecognisePacket(reply.data(), static_cast<uint32_t>(reply.size()));
+        EXPECT_EQ(received.packetIdKind, idKind);
+        EXPECT_EQ(received.command, kCommandReply);
+        ASSERT_NE(received.record, nullptr) << idKind;
+        EXPECT_TRUE(std::equal(record.Image().begin(), record.Image().end(), received.record));
+    }
 }
 
 TEST(PacketBuild, SmallCapacities) {
@@ -126,8 +149,8 @@ Bytes Padded(Bytes b, size_t size) {
 INSTANTIATE_TEST_SUITE_P(
     Limits, PacketRecognition,
     testing::Values(
-        ParseCase{"search1", BuildPacket(kQuintorIdentifier, 1), 1, 1},
-        ParseCase{"search2", BuildPacket(kTorvexIdentifier, 1), 2, 1},
+        ParseCase{"search1", CheckedPacket(kQuintorIdentifier, 1), 1, 1},
+        ParseCase{"search2", CheckedPacket(kTorvexIdentifier, 1), 2, 1},
         ParseCase{"declaredShorter", Concat({U32(24), Text(kQuintorIdentifier), U32(2)}), 0, 0},
         ParseCase{"declaredLonger",
                   Concat({U32(28), Text(kQuintorIdentifier), Text("abc"), U32(7)}), 1, 7},
@@ -145,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PacketRecognition, ShortDatagramsAreNeverRecognised) {
     for (size_t n = 0; n < 8; ++n) {
         // Lengths that would match if bytes beyond the datagram were read.
-        Bytes full = BuildPacket(kTorvexIdentifier, 2);
+        Bytes full = CheckedPacket(kTorvexIdentifier, 2);
         std::vector<uint8_t> datagram(full.begin(), full.begin() + n);
         EXPECT_EQ(RecognisePacket(datagram.data(), static_cast<uint32_t>(n)).packetIdKind, 0u) << n;
     }
@@ -172,7 +195,7 @@ TEST(PacketRecord, RecordKindsAndPayloadLengths) {
         if (payload.size() > 198) {
             payload[198] = c.byte198;
         }
-        Bytes datagram = BuildPacket(c.id, kCommandReply, payload);
+        Bytes datagram = CheckedPacket(c.id, kCommandReply, payload);
         const ReceivedPacket received =
             RecognisePacket(datagram.data(), static_cast<uint32_t>(datagram.size()));
         EXPECT_EQ(received.packetIdKind, c.idKind);
@@ -185,11 +208,11 @@ TEST(PacketRecord, RecordKindsAndPayloadLengths) {
 }
 
 TEST(PacketRecord, NoPayloadNoRecordAndOtherCommandsIgnored) {
-    Bytes bare = BuildPacket(kQuintorIdentifier, kCommandReply);
+    Bytes bare = CheckedPacket(kQuintorIdentifier, kCommandReply);
     EXPECT_EQ(RecognisePacket(bare.data(), 33).record, nullptr);
 
     for (uint32_t command : {1u, 3u, 5u}) {
-        Bytes datagram = BuildPacket(kQuintorIdentifier, command, Bytes(620));
+        Bytes datagram = CheckedPacket(kQuintorIdentifier, command, Bytes(620));
         const ReceivedPacket received =
             RecognisePacket(datagram.data(), static_cast<uint32_t>(datagram.size()));
         EXPECT_EQ(received.command, command);

@@ -1,11 +1,9 @@
 #include "tools/nas_sim/sim_responder.h"
 
 #include <algorithm>
-#include <cstring>
 #include <unordered_map>
 
 #include "protocol/host_conf_packet.h"
-#include "protocol/little_endian.h"
 
 namespace norvane::nas_sim {
 
@@ -18,18 +16,6 @@ namespace {
 constexpr uint32_t kBroadcast = 0xFFFFFFFFu;
 constexpr uint32_t kOversize = 1100;
 constexpr std::string_view kForeignIdentifier = "Foreign Default Packet ID";
-
-std::vector<uint8_t> RawPacket(std::string_view identifier, uint32_t command,
-                               const uint8_t* payload, uint32_t n) {
-    std::vector<uint8_t> bytes(8 + identifier.size() + n, 0);
-    protocol::WriteU32(bytes.data(), static_cast<uint32_t>(identifier.size()));
-    std::memcpy(bytes.data() + 4, identifier.data(), identifier.size());
-    protocol::WriteU32(bytes.data() + 4 + identifier.size(), command);
-    if (n > 0) {
-        std::memcpy(bytes.data() + 8 + identifier.size(), payload, n);
-    }
-    return bytes;
-}
 
 // A record that must never show up in a list: its own name and keys.
 DeviceRecord Decoy(const DeviceRecord& record) {
@@ -51,20 +37,22 @@ std::vector<uint8_t> ExtraBytes(Extra extra, uint32_t packetIdKind, const Device
         case Extra::Garbage:
             return std::vector<uint8_t>(64, 0xA5);
         case Extra::Short:
-            return PacketBytes(packetIdKind, protocol::kCommandReply, image,
-                               protocol::kRecordSize - 1);
+            return protocol::BuildPacket(protocol::IdentifierOf(packetIdKind),
+                                         protocol::kCommandReply, image, protocol::kRecordSize - 1);
         case Extra::Foreign:
-            return RawPacket(kForeignIdentifier, protocol::kCommandReply, image,
-                             protocol::kRecordSize);
+            return protocol::BuildPacket(kForeignIdentifier, protocol::kCommandReply, image,
+                                         protocol::kRecordSize);
         case Extra::Oversize: {
             std::vector<uint8_t> bytes =
-                PacketBytes(packetIdKind, protocol::kCommandReply, image, protocol::kRecordSize);
+                protocol::BuildPacket(protocol::IdentifierOf(packetIdKind), protocol::kCommandReply,
+                                      image, protocol::kRecordSize);
             bytes.resize(kOversize, 0);
             return bytes;
         }
         case Extra::WrongCommand:
-            return PacketBytes(packetIdKind, protocol::kCommandSetAddress, image,
-                               protocol::kRecordSize);
+            return protocol::BuildPacket(protocol::IdentifierOf(packetIdKind),
+                                         protocol::kCommandSetAddress, image,
+                                         protocol::kRecordSize);
     }
     return {};
 }
@@ -124,8 +112,7 @@ void AnswerSearch(const SimDevice& device, const Incoming& in, const AddressMap&
     reply.port = in.sourcePort;
     reply.source = source;
     reply.ifindex = in.ifindex;
-    reply.bytes = PacketBytes(device.PacketIdKind(), protocol::kCommandReply,
-                              device.record.Image().data(), protocol::kRecordSize);
+    reply.bytes = protocol::BuildReply(device.PacketIdKind(), device.record);
     out.datagrams.push_back(reply);
     for (Extra extra : extras) {
         reply.bytes = ExtraBytes(extra, device.PacketIdKind(), device.record);
@@ -162,11 +149,6 @@ void ApplySetAddress(SimDevice& device, const DeviceRecord& request, const Incom
 }
 
 }  // namespace
-
-std::vector<uint8_t> PacketBytes(uint32_t packetIdKind, uint32_t command, const uint8_t* payload,
-                                 uint32_t n) {
-    return RawPacket(protocol::IdentifierOf(packetIdKind), command, payload, n);
-}
 
 Outcome Respond(std::vector<SimDevice>& devices, const Incoming& in,
                 const std::vector<LocalAddress>& local, const std::vector<Extra>& extras) {

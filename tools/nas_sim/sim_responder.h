@@ -64,8 +64,4 @@ struct Outcome {
 Outcome Respond(std::vector<SimDevice>& devices, const Incoming& in,
                 const std::vector<LocalAddress>& local, const std::vector<Extra>& extras);
 
-// The packet bytes of `command` with the family's identifier and payload.
-std::vector<uint8_t> PacketBytes(uint32_t packetIdKind, uint32_t command, const uint8_t* payload,
-                                 uint32_t n);
-
 }  // namespace norvane::nas_sim
