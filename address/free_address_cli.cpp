@@ -5,6 +5,7 @@
 
 #include "address/search_ip_thread.h"
 #include "platform/poll_loop.h"
+#include "protocol/device_record.h"
 #include "res/string_table.h"
 
 namespace norvane::address {
@@ -38,8 +39,7 @@ bool ParseDotted(std::string_view text, uint32_t* value) {
 }
 
 void PrintDotted(std::FILE* stream, uint32_t value) {
-    std::fprintf(stream, "%u.%u.%u.%u", value >> 24, value >> 16 & 0xFF, value >> 8 & 0xFF,
-                 value & 0xFF);
+    std::fputs(protocol::DottedAddress(value).c_str(), stream);
 }
 
 }  // namespace

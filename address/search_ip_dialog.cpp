@@ -12,6 +12,7 @@
 
 #include "address/search_animation.h"
 #include "platform/qt/message_box.h"
+#include "protocol/device_record.h"
 #include "res/string_table.h"
 
 namespace norvane::address {
@@ -32,13 +33,6 @@ uint32_t TickCount() {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     return static_cast<uint32_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
-}
-
-std::string Dotted(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%u.%u.%u.%u", value >> 24, value >> 16 & 0xFF,
-                  value >> 8 & 0xFF, value & 0xFF);
-    return text;
 }
 
 std::string CheckMessage(uint32_t address) {
@@ -150,7 +144,7 @@ void CSearchIpDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t 
         case kProgressProbing:
             startTick = TickCount();
             progress->setValue(0);
-            SetControlText(kCandidateId, Dotted(value));
+            SetControlText(kCandidateId, protocol::DottedAddress(value));
             break;
         case kProgressFree:
             progress->setValue(100);
