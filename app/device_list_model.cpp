@@ -2,17 +2,12 @@
 
 #include <utility>
 
+#include "platform/qt/qt_text.h"
 #include "res/string_table.h"
 
 namespace norvane::app {
 
-namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+using platform::FromUtf8;
 
 DeviceListModel::DeviceListModel(QObject* parent) : QAbstractTableModel(parent) {}
 

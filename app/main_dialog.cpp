@@ -14,10 +14,13 @@
 #include "app/window_placement.h"
 #include "platform/message_box.h"
 #include "platform/qt/profile.h"
+#include "platform/qt/qt_text.h"
 #include "protocol/cp932_text.h"
 #include "res/string_table.h"
 
 namespace norvane::app {
+
+using platform::FromUtf8;
 
 namespace {
 
@@ -30,10 +33,6 @@ constexpr int kMaxStoredWidth = 1600;
 QString ColumnWidthValue(int column) {
     return QStringLiteral("ColumnWidth") +
            QString::number(column, 16).rightJustified(2, u'0').toUpper();
-}
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 int Cp932Length(std::string_view utf8) {

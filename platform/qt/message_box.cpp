@@ -1,4 +1,5 @@
 #include "platform/qt/message_box.h"
+#include "platform/qt/qt_text.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -7,14 +8,6 @@
 #include <QTranslator>
 
 namespace norvane::platform {
-
-namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 void InstallUiTranslator() {
     static QTranslator* translator = nullptr;

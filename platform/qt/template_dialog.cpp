@@ -7,17 +7,10 @@
 
 #include "platform/qt/dialog_units.h"
 #include "platform/qt/qt_message_target.h"
+#include "platform/qt/qt_text.h"
 #include "res/string_table.h"
 
 namespace norvane::platform {
-
-namespace {
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
 
 TemplateDialog::TemplateDialog(QWidget* parent, int width, int height) : QDialog(parent) {
     setFont(DialogFont());
