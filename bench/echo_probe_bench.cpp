@@ -18,8 +18,8 @@
 
 #include "address/echo_prober.h"
 #include "address/search_ip_thread.h"
-#include "echo_probe_lab.h"
 #include "net/ws2_base.h"
+#include "tests/lab/echo_probe_lab.h"
 
 using namespace norvane;
 using Clock = std::chrono::steady_clock;

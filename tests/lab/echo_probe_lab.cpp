@@ -1,17 +1,11 @@
-#include "echo_probe_lab.h"
+#include "tests/lab/echo_probe_lab.h"
 
-#include <fcntl.h>
-#include <sched.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
 namespace norvane::lab {
 
 namespace {
-
-const std::string kLabScript = std::string(NORVANE_SOURCE_DIR) + "/scripts/lab";
 
 constexpr std::string_view kDescription =
     "lan a\n"
@@ -23,17 +17,13 @@ constexpr std::string_view kDescription =
     "sysctl reject net.ipv4.icmp_ratelimit=0\n";
 
 constexpr std::string_view kRejectRules =
-    "table inet h4 { chain input { type filter hook input priority 0; "
+    "table inet echo { chain input { type filter hook input priority 0; "
     "icmp type echo-request reject with icmp type host-unreachable; }; }";
-
-bool Shell(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
 
 }  // namespace
 
 std::string LabUnavailableReason() {
-    if (geteuid() != 0) {
+    if (!IsRoot()) {
         return "needs root to build network namespaces";
     }
     if (std::system("command -v nft >/dev/null 2>&1") != 0) {
@@ -43,34 +33,16 @@ std::string LabUnavailableReason() {
 }
 
 EchoLab::EchoLab(std::string_view extra) {
-    Shell(kLabScript + " clean");
-    FILE* up = popen((kLabScript + " up " + prefix + " -").c_str(), "w");
-    if (up == nullptr) {
-        return;
-    }
-    fwrite(kDescription.data(), 1, kDescription.size(), up);
-    fwrite(extra.data(), 1, extra.size(), up);
-    ready =
-        pclose(up) == 0 && Exec("reject", "echo '" + std::string(kRejectRules) + "' | nft -f -");
-}
-
-EchoLab::~EchoLab() {
-    Shell(kLabScript + " down " + prefix);
-}
-
-bool EchoLab::Exec(std::string_view node, std::string_view command) const {
-    return Shell("ip netns exec " + Namespace(node) + " sh -c \"" + std::string(command) + "\"");
+    std::string error;
+    lab = Lab::Up(std::string(kDescription) + std::string(extra), &error);
+    ready = lab != nullptr && Exec("reject", "echo '" + std::string(kRejectRules) + "' | nft -f -");
 }
 
 bool EchoLab::InNamespace(std::string_view node, const std::function<void()>& work) const {
     bool entered = false;
     std::thread([&] {
-        const int fd = open(("/run/netns/" + Namespace(node)).c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            return;
-        }
-        entered = setns(fd, CLONE_NEWNET) == 0;
-        close(fd);
+        const InsideNamespace inside(Namespace(node));
+        entered = inside.ok();
         if (entered) {
             work();
         }

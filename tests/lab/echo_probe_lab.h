@@ -1,16 +1,17 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "tests/lab/lab_fixture.h"
+
 namespace norvane::lab {
 
-// A virtual LAN 10.77.0.0/24 in network namespaces of its own (scripts/lab):
-// the host, an appliance that answers echo, one that ignores it, one that
-// rejects it with host-unreachable. Removed again on destruction.
+// A virtual LAN 10.77.0.0/24: the host, an appliance that answers echo, one
+// that ignores it, one that rejects it with host-unreachable. Removed again
+// on destruction.
 class EchoLab {
 public:
     static constexpr const char* kHost = "10.77.0.1";
@@ -21,20 +22,19 @@ public:
 
     // `extra`: further description lines for scripts/lab.
     explicit EchoLab(std::string_view extra = "");
-    EchoLab(const EchoLab&) = delete;
-    EchoLab& operator=(const EchoLab&) = delete;
-    ~EchoLab();
 
     bool Ready() const { return ready; }
-    std::string Namespace(std::string_view node) const { return prefix + std::string(node); }
+    std::string Namespace(std::string_view node) const { return lab->Namespace(std::string(node)); }
     // Runs a fixed shell command inside the namespace of `node`.
-    bool Exec(std::string_view node, std::string_view command) const;
+    bool Exec(std::string_view node, std::string_view command) const {
+        return lab->Exec(std::string(node), std::string(command));
+    }
     // Runs `work` on a thread that has entered the namespace of `node`; false
     // (and `work` not run) when the namespace cannot be entered.
     bool InNamespace(std::string_view node, const std::function<void()>& work) const;
 
 private:
-    std::string prefix = "nv" + std::to_string(getpid()) + "-h4";
+    std::unique_ptr<Lab> lab;
     bool ready = false;
 };
 

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <string>
 
-#include "echo_probe_lab.h"
 #include "net/echo_probe.h"
 #include "net/ws2_base.h"
+#include "tests/lab/echo_probe_lab.h"
 
 namespace norvane::net {
 namespace {

@@ -205,6 +205,12 @@ std::unique_ptr<LabProcess> Lab::Spawn(const std::string& node,
     return std::make_unique<LabProcess>(pid, fd);
 }
 
+bool Lab::Exec(const std::string& node, const std::string& command) const {
+    std::unique_ptr<LabProcess> shell = Spawn(node, {"/bin/sh", "-c", command});
+    std::string output;
+    return shell != nullptr && shell->Wait(&output) == 0;
+}
+
 std::unique_ptr<LabProcess> Lab::StartSim(const std::string& node, const std::string& devicesJson,
                                           const std::vector<std::string>& options) const {
     char path[] = "/tmp/norvane-sim-XXXXXX";

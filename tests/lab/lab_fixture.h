@@ -48,6 +48,9 @@ public:
     // Starts argv[0] with its arguments inside node's namespace.
     std::unique_ptr<LabProcess> Spawn(const std::string& node,
                                       const std::vector<std::string>& argv) const;
+    // Runs a fixed shell command inside node's namespace; true when it
+    // succeeds.
+    bool Exec(const std::string& node, const std::string& command) const;
     // Starts nas-sim with a device description (JSON text) and waits until
     // it listens.
     std::unique_ptr<LabProcess> StartSim(const std::string& node, const std::string& devicesJson,

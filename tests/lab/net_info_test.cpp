@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "echo_probe_lab.h"
+#include "tests/lab/echo_probe_lab.h"
 
 namespace norvane::net {
 namespace {
