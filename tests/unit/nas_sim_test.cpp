@@ -3,6 +3,7 @@
 
 #include "protocol/host_conf_packet.h"
 #include "tools/nas_sim/sim_device.h"
+#include "tools/nas_sim/sim_options.h"
 #include "tools/nas_sim/sim_responder.h"
 
 namespace norvane::nas_sim {
@@ -48,24 +49,98 @@ TEST(NasSimDevices, RawBytesForBrokenTexts) {
     EXPECT_EQ(devices[0].record.RawText(protocol::kWorkgroup), "\x8d\xec\x8b\xc6");
 }
 
-TEST(NasSimDevices, MistakesInTheFileAreNamed) {
+TEST(NasSimDevices, MistakesInTheFileAreNamedWithTheDeviceKeyAndReason) {
     const struct {
         const char* json;
         const char* says;
     } cases[] = {
-        {R"([{"nmae":"A"}])", "unknown key"},
+        {R"([{"nmae":"A"}])", "device 1: unknown key \"nmae\""},
         {R"([{"address":"10.1.0"}])", "not an IPv4 address"},
-        {R"([{"kind":4}])", "kind must be 1, 2 or 3"},
-        {R"([{"flags":["Turbo"]}])", "unknown flag"},
+        {R"([{"kind":4}])", "device 1: kind must be a whole number from 1 to 3, not 4"},
+        {R"([{"kind":1.5}])", "kind must be a whole number"},
+        {R"([{"kind":"2"}])", "kind must be a whole number"},
+        {R"([{"flags":["Turbo"]}])", "unknown flag: Turbo"},
         {R"([{"mac":"00:11:22"}])", "6 bytes"},
-        {R"([{"patch":[{"offset":619,"hex":"0102"}]}])", "beyond the record"},
+        {R"([{"patch":[{"offset":619,"hex":"0102"}]}])", "patch[0] reaches beyond the record"},
+        {R"([{"name":"A"},{"name":"B","volumes":[{"free":300}]}])",
+         "device 2 \"B\": volumes[0].free must be a whole number from 0 to 255, not 300"},
+        {R"([{"kind":3,"arrays":[{"failedDisks":-1}]}])",
+         "arrays[0].failedDisks must be a whole number from 0 to 65535, not -1"},
+        {R"([{"webUiPort":99999999999}])", "webUiPort must be a whole number from -2147483648"},
+        {R"([{"osCode":18446744073709551615}])", "osCode must be a whole number from 0"},
+        {R"([{"disks":[{"stat":1}]}])", "unknown key \"disks[0].stat\""},
+        {R"([{"volumes":[{"drive":"CD"}]}])", "volumes[0].drive must be one letter"},
+        {R"([{"name":"ABCDEFGHIJKLMNOPQ"}])", "name takes 17 bytes, more than the 16"},
+        {R"([{"name":"サーバーアプライアンス"}])", "name takes 22 bytes"},
+        {R"([{"name":5}])", "name must be a text, not 5"},
+        {R"([{"primary":{"gateway":"x"}}])", "primary.gateway is not an IPv4 address"},
         {R"({"devices":)", "parse"},
+        {R"({"appliances":[]})", "must hold {\"devices\""},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(LoadDevices(c.json, &error).has_value()) << c.json;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.json << ": " << error;
     }
+    // The limits themselves are accepted.
+    auto edge = Load(R"([{"name":"ABCDEFGHIJKLMNOP","webUiPort":-1,"osCode":4294967295,
+        "volumes":[{"drive":"D","free":255}]},{"kind":3,"arrays":[{"failedDisks":65535}]}])");
+    ASSERT_EQ(edge.size(), 2u);
+    EXPECT_EQ(edge[0].record.Text(protocol::kHostName), "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(edge[0].record.osCode(), 4294967295u);
+    EXPECT_EQ(edge[0].record.Volume(0).freePercent, 255);
+    EXPECT_EQ(edge[1].record.Array(0).failedDisks, 65535);
+}
+
+TEST(NasSimOptions, NumbersAreStrictAndEveryErrorSaysWhy) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;  // empty when accepted
+        uint16_t port;
+    } cases[] = {
+        {{"d.json"}, "", 2010},
+        {{"--port", "65535", "--also-send", "short,oversize", "d.json"}, "", 65535},
+        {{"--port", "12abc", "d.json"},
+         "--port needs a whole number from 1 to 65535, not \"12abc\"",
+         0},
+        {{"--port", "4294969306", "d.json"}, "--port needs a whole number", 0},
+        {{"--port", "0", "d.json"}, "--port needs a whole number", 0},
+        {{"--port", "-1", "d.json"}, "--port needs a whole number", 0},
+        {{"--port", "", "d.json"}, "--port needs a whole number", 0},
+        {{"d.json", "--port"}, "--port needs a value", 0},
+        {{"--also-send", "short,,garbage", "d.json"}, "unknown kind \"\"", 0},
+        {{"--also-send", "turbo", "d.json"}, "unknown kind \"turbo\"", 0},
+        {{"--verbose", "d.json"}, "unknown option --verbose", 0},
+        {{"a.json", "b.json"}, "one description file only", 0},
+        {{}, "no description file given", 0},
+    };
+    for (const auto& c : cases) {
+        SimOptions options;
+        std::string error;
+        const bool ok = ParseSimOptions(c.args, &options, &error);
+        const std::string shown = c.args.empty() ? "(none)" : c.args[0] + " " + c.args.back();
+        if (*c.says == '\0') {
+            EXPECT_TRUE(ok) << shown << ": " << error;
+            EXPECT_EQ(options.port, c.port) << shown;
+        } else {
+            EXPECT_FALSE(ok) << shown;
+            EXPECT_NE(error.find(c.says), std::string::npos) << shown << ": " << error;
+        }
+    }
+    SimOptions help;
+    std::string error;
+    EXPECT_TRUE(ParseSimOptions({"-h"}, &help, &error));
+    EXPECT_TRUE(help.help);
+}
+
+TEST(NasSimOptions, NamespaceComparison) {
+    std::string error;
+    EXPECT_EQ(SameFile("/proc/self/ns/net", "/proc/self/ns/net", &error), true);
+    EXPECT_EQ(SameFile("/proc/self/ns/net", "/proc/self/ns/uts", &error), false);
+    EXPECT_EQ(SameFile("/proc/self/ns/net", "/nonexistent/ns/net", &error), std::nullopt);
+    EXPECT_NE(error.find("cannot read /nonexistent/ns/net"), std::string::npos) << error;
+    // Readable here whatever the rights over process 1.
+    EXPECT_NE(InInitialNetworkNamespace(&error), std::nullopt) << error;
 }
 
 struct Exchange {

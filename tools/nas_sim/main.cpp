@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,78 +23,39 @@
 #include "net/interface_send.h"
 #include "protocol/device_record.h"
 #include "tools/nas_sim/sim_device.h"
+#include "tools/nas_sim/sim_options.h"
 #include "tools/nas_sim/sim_responder.h"
 
 extern char** environ;
 
 namespace {
 
-using norvane::nas_sim::Extra;
 using norvane::nas_sim::LocalAddress;
 
-constexpr const char* kUsage =
-    "usage: nas-sim [--port N] [--move-interface] [--also-send KINDS] DESCRIPTION.json\n"
-    "  Plays the appliances of DESCRIPTION.json (see tools/nas_sim/README.md).\n"
-    "  --port N           listen on UDP port N (default 2010)\n"
-    "  --move-interface   an applied set-address request also moves the interface address\n"
-    "  --also-send KINDS  after each reply also send broken datagrams; KINDS is a comma list\n"
-    "                     of garbage, short, foreign, oversize, wrong-command\n";
-
-struct Options {
-    std::string file;
-    uint16_t port = 2010;
-    bool moveInterface = false;
-    std::vector<Extra> extras;
-};
-
-bool ParseExtras(const std::string& list, std::vector<Extra>* extras) {
-    std::stringstream in(list);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        if (item == "garbage") {
-            extras->push_back(Extra::Garbage);
-        } else if (item == "short") {
-            extras->push_back(Extra::Short);
-        } else if (item == "foreign") {
-            extras->push_back(Extra::Foreign);
-        } else if (item == "oversize") {
-            extras->push_back(Extra::Oversize);
-        } else if (item == "wrong-command") {
-            extras->push_back(Extra::WrongCommand);
-        } else {
-            return false;
-        }
+// Where the simulator must not run unasked: in the machine's own network
+// namespace its replies answer real searches on a real network.
+bool MayRunHere(const norvane::nas_sim::SimOptions& options) {
+    if (options.allowHostNetwork) {
+        return true;
+    }
+    std::string error;
+    const std::optional<bool> initial = norvane::nas_sim::InInitialNetworkNamespace(&error);
+    if (!initial) {
+        std::fprintf(stderr,
+                     "nas-sim: cannot tell whether this is the machine's own network namespace "
+                     "(%s); run it in a lab namespace, or give --allow-host-network\n",
+                     error.c_str());
+        return false;
+    }
+    if (*initial) {
+        std::fputs(
+            "nas-sim: refusing to run in the machine's own network namespace, where it "
+            "would answer real searches; run it in a lab namespace (scripts/lab) or "
+            "unshare --net, or give --allow-host-network\n",
+            stderr);
+        return false;
     }
     return true;
-}
-
-// 0: run; 1: done (help); 2: bad arguments.
-int ParseOptions(int argc, char** argv, Options* options) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--help") {
-            std::fputs(kUsage, stdout);
-            return 1;
-        } else if (arg == "--move-interface") {
-            options->moveInterface = true;
-        } else if (arg == "--port" && hasValue) {
-            const int port = std::atoi(argv[++i]);
-            if (port <= 0 || port > 65535) {
-                return 2;
-            }
-            options->port = static_cast<uint16_t>(port);
-        } else if (arg == "--also-send" && hasValue) {
-            if (!ParseExtras(argv[++i], &options->extras)) {
-                return 2;
-            }
-        } else if (!arg.starts_with("-") && options->file.empty()) {
-            options->file = arg;
-        } else {
-            return 2;
-        }
-    }
-    return options->file.empty() ? 2 : 0;
 }
 
 std::vector<LocalAddress> LocalAddresses() {
@@ -229,19 +191,23 @@ void Send(int fd, const norvane::nas_sim::Outgoing& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    const int parsed = ParseOptions(argc, argv, &options);
-    if (parsed == 1) {
+    norvane::nas_sim::SimOptions options;
+    std::string error;
+    if (!norvane::nas_sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc),
+                                           &options, &error)) {
+        std::fprintf(stderr, "nas-sim: %s\n%s", error.c_str(), norvane::nas_sim::kSimUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(norvane::nas_sim::kSimUsage, stdout);
         return 0;
     }
-    if (parsed == 2) {
-        std::fputs(kUsage, stderr);
-        return 2;
+    if (!MayRunHere(options)) {
+        return 1;
     }
     std::ifstream file(options.file);
     std::stringstream text;
     text << file.rdbuf();
-    std::string error;
     auto devices = norvane::nas_sim::LoadDevices(text.str(), &error);
     if (!file || !devices) {
         std::fprintf(stderr, "nas-sim: %s: %s\n", options.file.c_str(),

@@ -2,8 +2,12 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <stdexcept>
 
 #include "protocol/cp932_text.h"
@@ -37,6 +41,8 @@ constexpr std::array<std::pair<std::string_view, uint32_t>, 11> kFlagNames = {{
     {"Kind2Layout", protocol::FlagKind2Layout},
 }};
 
+using Keys = std::span<const std::string_view>;
+
 constexpr std::array<std::string_view, 22> kDeviceKeys = {
     "kind",          "name",      "nameHex",   "address",   "mask",
     "gateway",       "dhcpCheck", "mac",       "primary",   "adapters",
@@ -45,34 +51,69 @@ constexpr std::array<std::string_view, 22> kDeviceKeys = {
     "duvaviUrlTail", "patch"};
 constexpr std::array<std::string_view, 5> kBlockKeys = {"address", "mask", "gateway", "dhcpCheck",
                                                         "mac"};
+constexpr std::array<std::string_view, 2> kVolumeKeys = {"drive", "free"};
+constexpr std::array<std::string_view, 2> kDiskKeys = {"state", "progress"};
+constexpr std::array<std::string_view, 2> kArrayKeys = {"state", "failedDisks"};
+constexpr std::array<std::string_view, 2> kPatchKeys = {"offset", "hex"};
 
-template <size_t N>
-bool Contains(const std::array<std::string_view, N>& keys, std::string_view key) {
-    for (std::string_view k : keys) {
-        if (k == key) {
-            return true;
-        }
-    }
-    return false;
+std::string Quoted(const json& value) {
+    return value.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-void CheckKeys(const json& object, std::string_view what, bool block) {
+// `where` names the object ("" for the device itself, "volumes[1]" ...).
+std::string KeyPath(std::string_view where, std::string_view key) {
+    return where.empty() ? std::string(key) : std::string(where) + "." + std::string(key);
+}
+
+void CheckKeys(const json& object, std::string_view where, Keys keys) {
     if (!object.is_object()) {
-        throw BadDescription(std::string(what) + " must be an object");
+        throw BadDescription((where.empty() ? std::string("a device") : std::string(where)) +
+                             " must be an object, not " + Quoted(object));
     }
     for (const auto& [key, value] : object.items()) {
-        const bool known = block ? Contains(kBlockKeys, key) : Contains(kDeviceKeys, key);
-        if (!known) {
-            throw BadDescription(std::string(what) + ": unknown key \"" + key + "\"");
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            throw BadDescription("unknown key \"" + KeyPath(where, key) + "\"");
         }
     }
 }
 
-uint32_t Address(const json& value, std::string_view what) {
-    const std::optional<uint32_t> parsed = ParseDotted(value.get<std::string>());
+// A whole number within [low, high], or `fallback` when the key is absent.
+int64_t WholeNumber(const json& object, std::string_view where, const char* key, int64_t low,
+                    int64_t high, int64_t fallback) {
+    if (!object.contains(key)) {
+        return fallback;
+    }
+    const json& value = object[key];
+    int64_t number = 0;
+    bool inRange = false;
+    if (value.is_number_unsigned()) {
+        const auto u = value.get<uint64_t>();
+        number = static_cast<int64_t>(u);
+        inRange = u <= static_cast<uint64_t>(high) && number >= low;
+    } else if (value.is_number_integer()) {
+        number = value.get<int64_t>();
+        inRange = number >= low && number <= high;
+    }
+    if (!inRange) {
+        throw BadDescription(KeyPath(where, key) + " must be a whole number from " +
+                             std::to_string(low) + " to " + std::to_string(high) + ", not " +
+                             Quoted(value));
+    }
+    return number;
+}
+
+std::string Text(const json& value, const std::string& what) {
+    if (!value.is_string()) {
+        throw BadDescription(what + " must be a text, not " + Quoted(value));
+    }
+    return value.get<std::string>();
+}
+
+uint32_t Address(const json& value, const std::string& what) {
+    const std::string text = Text(value, what);
+    const std::optional<uint32_t> parsed = ParseDotted(text);
     if (!parsed) {
-        throw BadDescription(std::string(what) +
-                             ": not an IPv4 address: " + value.get<std::string>());
+        throw BadDescription(what + " is not an IPv4 address: " + text);
     }
     return *parsed;
 }
@@ -91,7 +132,8 @@ int HexDigit(char c) {
 }
 
 // Hex digit pairs; spaces, ':' and '-' between pairs are allowed.
-std::string HexBytes(std::string_view text, std::string_view what) {
+std::string HexBytes(const json& value, const std::string& what) {
+    const std::string text = Text(value, what);
     std::string out;
     for (size_t i = 0; i < text.size();) {
         if (text[i] == ' ' || text[i] == ':' || text[i] == '-') {
@@ -101,7 +143,7 @@ std::string HexBytes(std::string_view text, std::string_view what) {
         const int hi = HexDigit(text[i]);
         const int lo = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
         if (hi < 0 || lo < 0) {
-            throw BadDescription(std::string(what) + ": bad hex bytes: " + std::string(text));
+            throw BadDescription(what + " has bad hex bytes: " + text);
         }
         out.push_back(static_cast<char>(hi << 4 | lo));
         i += 2;
@@ -109,10 +151,10 @@ std::string HexBytes(std::string_view text, std::string_view what) {
     return out;
 }
 
-protocol::MacAddress Mac(const json& value) {
-    const std::string bytes = HexBytes(value.get<std::string>(), "mac");
+protocol::MacAddress Mac(const json& value, const std::string& what) {
+    const std::string bytes = HexBytes(value, what);
     if (bytes.size() != 6) {
-        throw BadDescription("mac must have 6 bytes: " + value.get<std::string>());
+        throw BadDescription(what + " must have 6 bytes: " + Quoted(value));
     }
     protocol::MacAddress mac;
     for (size_t i = 0; i < 6; ++i) {
@@ -133,45 +175,42 @@ protocol::MacAddress DefaultMac(uint32_t address, size_t index) {
             static_cast<uint8_t>(v)};
 }
 
-AddressBlock ReadBlock(const json& object, std::string_view what, size_t index) {
-    CheckKeys(object, what, true);
+AddressBlock ReadBlock(const json& object, std::string_view where, size_t index) {
+    CheckKeys(object, where, kBlockKeys);
+    const auto address = [&](const char* key, uint32_t fallback) {
+        return object.contains(key) ? Address(object[key], KeyPath(where, key)) : fallback;
+    };
     AddressBlock block;
-    if (object.contains("address")) {
-        block.address = Address(object["address"], what);
-    }
-    block.subnetMask = object.contains("mask") ? Address(object["mask"], what) : 0xFFFFFF00u;
-    if (object.contains("gateway")) {
-        block.gateway = Address(object["gateway"], what);
-    }
-    block.dhcpCheck = object.value("dhcpCheck", 0);
-    block.macAddress =
-        object.contains("mac") ? Mac(object["mac"]) : DefaultMac(block.address, index);
+    block.address = address("address", 0);
+    block.subnetMask = address("mask", 0xFFFFFF00u);
+    block.gateway = address("gateway", 0);
+    block.dhcpCheck =
+        static_cast<int32_t>(WholeNumber(object, where, "dhcpCheck", INT32_MIN, INT32_MAX, 0));
+    block.macAddress = object.contains("mac") ? Mac(object["mac"], KeyPath(where, "mac"))
+                                              : DefaultMac(block.address, index);
     return block;
 }
 
-uint32_t ReadFlags(const json& value) {
-    if (value.is_number_unsigned()) {
-        return value.get<uint32_t>();
+uint32_t ReadFlags(const json& device) {
+    const json& value = device["flags"];
+    if (value.is_number()) {
+        return static_cast<uint32_t>(WholeNumber(device, "", "flags", 0, UINT32_MAX, 0));
     }
     if (!value.is_array()) {
-        throw BadDescription("flags must be a number or a list of flag names");
+        throw BadDescription("flags must be a number or a list of flag names, not " +
+                             Quoted(value));
     }
     uint32_t flags = 0;
     for (const json& name : value) {
-        std::string_view text = name.get_ref<const std::string&>();
-        if (text.starts_with("Flag")) {
-            text.remove_prefix(4);
+        std::string text = Text(name, "a flag name");
+        const std::string_view bare =
+            std::string_view(text).substr(text.starts_with("Flag") ? 4 : 0);
+        const auto found = std::find_if(kFlagNames.begin(), kFlagNames.end(),
+                                        [&](const auto& flag) { return flag.first == bare; });
+        if (found == kFlagNames.end()) {
+            throw BadDescription("unknown flag: " + text);
         }
-        bool found = false;
-        for (const auto& [flagName, bit] : kFlagNames) {
-            if (flagName == text) {
-                flags |= bit;
-                found = true;
-            }
-        }
-        if (!found) {
-            throw BadDescription("unknown flag: " + name.get<std::string>());
-        }
+        flags |= found->second;
     }
     return flags;
 }
@@ -188,53 +227,91 @@ uint32_t DefaultOsCode(uint32_t kind) {
     return kind == 2 ? 513 : 20;
 }
 
+void SetRaw(DeviceRecord& record, protocol::TextField field, const std::string& bytes,
+            const char* key) {
+    if (bytes.size() > field.size) {
+        throw BadDescription(std::string(key) + " takes " + std::to_string(bytes.size()) +
+                             " bytes, more than the " + std::to_string(field.size) +
+                             " of its field");
+    }
+    record.SetRawText(field, bytes);
+}
+
 void SetText(DeviceRecord& record, protocol::TextField field, const json& device, const char* key,
              std::string_view fallback) {
-    const std::string utf8 =
-        device.contains(key) ? device[key].get<std::string>() : std::string(fallback);
-    record.SetRawText(field, protocol::Utf8ToCp932(utf8));
+    const std::string utf8 = device.contains(key) ? Text(device[key], key) : std::string(fallback);
+    SetRaw(record, field, protocol::Utf8ToCp932(utf8), key);
 }
 
-// Entries of `size` bytes from `offset`: each a list of byte-sized fields.
-void SetEntries(DeviceRecord& record, const json& list, uint32_t offset, uint32_t size,
-                size_t maxEntries, std::string_view what, void (*write)(uint8_t*, const json&)) {
+// Entries of `size` bytes from `offset`, each an object of small numbers.
+void SetEntries(DeviceRecord& record, const json& device, const char* key, const json& fallback,
+                uint32_t offset, uint32_t size, size_t maxEntries, Keys keys,
+                void (*write)(uint8_t*, const json&, std::string_view)) {
+    const json& list = device.contains(key) ? device[key] : fallback;
     if (!list.is_array() || list.size() > maxEntries) {
-        throw BadDescription(std::string(what) + " must be a list of at most " +
-                             std::to_string(maxEntries) + " entries");
+        throw BadDescription(std::string(key) + " must be a list of at most " +
+                             std::to_string(maxEntries) + " entries, not " + Quoted(list));
     }
     for (size_t i = 0; i < list.size(); ++i) {
-        write(record.MutableImage().data() + offset + size * i, list[i]);
+        const std::string where = std::string(key) + "[" + std::to_string(i) + "]";
+        CheckKeys(list[i], where, keys);
+        write(record.MutableImage().data() + offset + size * i, list[i], where);
     }
 }
 
-void WriteVolume(uint8_t* p, const json& v) {
-    const std::string drive = v.value("drive", std::string());
+uint8_t Byte(const json& entry, std::string_view where, const char* key) {
+    return static_cast<uint8_t>(WholeNumber(entry, where, key, 0, 255, 0));
+}
+
+void WriteVolume(uint8_t* p, const json& v, std::string_view where) {
+    const std::string drive =
+        v.contains("drive") ? Text(v["drive"], KeyPath(where, "drive")) : std::string();
+    if (drive.size() > 1) {
+        throw BadDescription(KeyPath(where, "drive") + " must be one letter, not " + drive);
+    }
     p[0] = drive.empty() ? 0 : static_cast<uint8_t>(drive[0]);
-    p[1] = v.value<uint8_t>("free", 0);
+    p[1] = Byte(v, where, "free");
 }
 
-void WriteDisk(uint8_t* p, const json& v) {
-    p[0] = v.value<uint8_t>("state", 0);
-    p[2] = v.value<uint8_t>("progress", 0);
+void WriteDisk(uint8_t* p, const json& v, std::string_view where) {
+    p[0] = Byte(v, where, "state");
+    p[2] = Byte(v, where, "progress");
 }
 
-void WriteArray(uint8_t* p, const json& v) {
-    p[0] = v.value<uint8_t>("state", 0);
-    const uint16_t failed = v.value<uint16_t>("failedDisks", 0);
+void WriteArray(uint8_t* p, const json& v, std::string_view where) {
+    p[0] = Byte(v, where, "state");
+    const auto failed = static_cast<uint16_t>(WholeNumber(v, where, "failedDisks", 0, 65535, 0));
     p[1] = static_cast<uint8_t>(failed);
     p[2] = static_cast<uint8_t>(failed >> 8);
 }
 
-SimDevice ReadDevice(const json& device, size_t index) {
-    CheckKeys(device, "device " + std::to_string(index), false);
-    SimDevice sim;
-    sim.kind = device.value("kind", 1u);
-    if (sim.kind < 1 || sim.kind > 3) {
-        throw BadDescription("device " + std::to_string(index) + ": kind must be 1, 2 or 3");
+void ApplyPatches(DeviceRecord& record, const json& device) {
+    const json& patches = device.value("patch", json::array());
+    if (!patches.is_array()) {
+        throw BadDescription("patch must be a list, not " + Quoted(patches));
     }
+    for (size_t i = 0; i < patches.size(); ++i) {
+        const std::string where = "patch[" + std::to_string(i) + "]";
+        CheckKeys(patches[i], where, kPatchKeys);
+        const auto offset = static_cast<uint32_t>(
+            WholeNumber(patches[i], where, "offset", 0, DeviceRecord::kSize, DeviceRecord::kSize));
+        const std::string bytes =
+            patches[i].contains("hex") ? HexBytes(patches[i]["hex"], KeyPath(where, "hex")) : "";
+        if (bytes.size() > DeviceRecord::kSize - offset) {
+            throw BadDescription(where + " reaches beyond the record");
+        }
+        std::copy(bytes.begin(), bytes.end(), record.MutableImage().begin() + offset);
+    }
+}
+
+SimDevice ReadDevice(const json& device, size_t index) {
+    CheckKeys(device, "", kDeviceKeys);
+    SimDevice sim;
+    sim.kind = static_cast<uint32_t>(WholeNumber(device, "", "kind", 1, 3, 1));
     DeviceRecord& record = sim.record;
 
-    json primary = device.value("primary", json::object());
+    json primary = device.contains("primary") ? device["primary"] : json::object();
+    CheckKeys(primary, "primary", kBlockKeys);
     for (const char* key : {"address", "mask", "gateway", "dhcpCheck", "mac"}) {
         if (device.contains(key)) {
             primary[key] = device[key];
@@ -246,30 +323,33 @@ SimDevice ReadDevice(const json& device, size_t index) {
     if (device.contains("adapters")) {
         const json& adapters = device["adapters"];
         if (!adapters.is_array() || adapters.size() > 4) {
-            throw BadDescription("adapters must be a list of at most 4 blocks");
+            throw BadDescription("adapters must be a list of at most 4 blocks, not " +
+                                 Quoted(adapters));
         }
         for (size_t i = 0; i < adapters.size(); ++i) {
-            record.SetBlock(static_cast<Block>(1 + i), ReadBlock(adapters[i], "adapter", index));
+            record.SetBlock(static_cast<Block>(1 + i),
+                            ReadBlock(adapters[i], "adapters[" + std::to_string(i) + "]", index));
         }
     } else if (sim.kind != 1) {
         // Kinds 2 and 3 are keyed or shown by their first adapter.
         record.SetBlock(Block::Adapter0, primaryBlock);
     }
 
-    uint32_t flags = device.contains("flags") ? ReadFlags(device["flags"]) : DefaultFlags(sim.kind);
+    uint32_t flags = device.contains("flags") ? ReadFlags(device) : DefaultFlags(sim.kind);
     if (sim.kind == 2) {
         flags |= protocol::FlagKind2Layout;
     } else if (sim.kind == 3) {
         flags &= ~uint32_t{protocol::FlagKind2Layout};
     }
     record.SetFlags(flags);
-    record.SetOsCode(device.value("osCode", DefaultOsCode(sim.kind)));
-    record.SetWebUiPort(device.value("webUiPort", -1));
+    record.SetOsCode(static_cast<uint32_t>(
+        WholeNumber(device, "", "osCode", 0, UINT32_MAX, DefaultOsCode(sim.kind))));
+    record.SetWebUiPort(
+        static_cast<int32_t>(WholeNumber(device, "", "webUiPort", INT32_MIN, INT32_MAX, -1)));
 
     SetText(record, protocol::kHostName, device, "name", "NAS-" + std::to_string(index + 1));
     if (device.contains("nameHex")) {
-        record.SetRawText(protocol::kHostName,
-                          HexBytes(device["nameHex"].get<std::string>(), "nameHex"));
+        SetRaw(record, protocol::kHostName, HexBytes(device["nameHex"], "nameHex"), "nameHex");
     }
     SetText(record, protocol::kWorkgroup, device, "workgroup", "WORKGROUP");
     SetText(record, protocol::kVersionText, device, "version", "");
@@ -277,28 +357,28 @@ SimDevice ReadDevice(const json& device, size_t index) {
     SetText(record, protocol::kRavarOdorUrlTail, device, "ravarOdorUrlTail", "");
     SetText(record, protocol::kDuvaviUrlTail, device, "duvaviUrlTail", "");
 
-    SetEntries(record, device.value("volumes", json::parse(R"([{"drive":"C","free":50}])")), 200, 2,
-               4, "volumes", WriteVolume);
+    SetEntries(record, device, "volumes", json::parse(R"([{"drive":"C","free":50}])"), 200, 2, 4,
+               kVolumeKeys, WriteVolume);
+    const json twoHealthy = json::parse(R"([{"state":1},{"state":1}])");
     if (sim.kind == 3) {
-        SetEntries(record, device.value("arrays", json::parse(R"([{"state":1},{"state":1}])")), 208,
-                   3, 2, "arrays", WriteArray);
+        SetEntries(record, device, "arrays", twoHealthy, 208, 3, 2, kArrayKeys, WriteArray);
     } else {
-        SetEntries(record, device.value("disks", json::parse(R"([{"state":1},{"state":1}])")), 208,
-                   3, 4, "disks", WriteDisk);
+        SetEntries(record, device, "disks", twoHealthy, 208, 3, 4, kDiskKeys, WriteDisk);
     }
 
     // Raw bytes last, so that tests can put anything anywhere.
-    for (const json& patch : device.value("patch", json::array())) {
-        const uint32_t offset = patch.at("offset").get<uint32_t>();
-        const std::string bytes = HexBytes(patch.at("hex").get<std::string>(), "patch");
-        if (offset > DeviceRecord::kSize || bytes.size() > DeviceRecord::kSize - offset) {
-            throw BadDescription("patch beyond the record");
-        }
-        for (size_t i = 0; i < bytes.size(); ++i) {
-            record.MutableImage()[offset + i] = static_cast<uint8_t>(bytes[i]);
-        }
-    }
+    ApplyPatches(record, device);
     return sim;
+}
+
+// "device 2 "KTR"" for messages: its place in the file, counted from 1,
+// and its name when it has one.
+std::string DeviceLabel(const json& device, size_t index) {
+    std::string label = "device " + std::to_string(index + 1);
+    if (device.is_object() && device.contains("name") && device["name"].is_string()) {
+        label += " \"" + device["name"].get<std::string>() + "\"";
+    }
+    return label;
 }
 
 }  // namespace
@@ -327,14 +407,21 @@ std::optional<uint32_t> ParseDotted(std::string_view text) {
 std::optional<std::vector<SimDevice>> LoadDevices(std::string_view text, std::string* error) {
     try {
         const json file = json::parse(text);
-        const json& list = file.is_array() ? file : file.at("devices");
+        if (!file.is_array() && !(file.is_object() && file.contains("devices"))) {
+            throw BadDescription("the file must hold {\"devices\": [...]} or a list of devices");
+        }
+        const json& list = file.is_array() ? file : file["devices"];
         if (!list.is_array()) {
-            throw BadDescription("\"devices\" must be a list");
+            throw BadDescription("\"devices\" must be a list, not " + Quoted(list));
         }
         std::vector<SimDevice> devices;
         devices.reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
-            devices.push_back(ReadDevice(list[i], i));
+            try {
+                devices.push_back(ReadDevice(list[i], i));
+            } catch (const std::exception& e) {
+                throw BadDescription(DeviceLabel(list[i], i) + ": " + e.what());
+            }
         }
         return devices;
     } catch (const std::exception& e) {
