@@ -266,6 +266,12 @@ void CKESTRILDlg::OnTimer(int) {
     StartTickTimer();
 }
 
+void CKESTRILDlg::BeginAddressSetting(const protocol::MacAddress& mac) {
+    pendingMac = mac;
+    addressSetting = 1;
+    StartTickTimer();
+}
+
 void CKESTRILDlg::EndAddressSetting() {
     addressSetting = 0;
     CloseEndpoint();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actions/browser_choice.h"
+#include "address/temporary_address.h"
 #include "app/device_list_model.h"
 #include "platform/qt/qt_message_target.h"
 #include "platform/qt/template_dialog.h"
@@ -22,7 +23,7 @@ namespace norvane::app {
 
 // The main window, template 102: the device list, the status line and six
 // buttons; owns the discovery client and the rows shown.
-class CKESTRILDlg : public platform::TemplateDialog {
+class CKESTRILDlg : public platform::TemplateDialog, public address::AddressSettingWindow {
 public:
     // Controls of template 102.
     static constexpr int kCloseButton = 1;
@@ -63,12 +64,17 @@ public:
     int StartSearch(int ticks);
     void StopSearch();
     void OnReSearch();
-    int OpenEndpoint();
+    int OpenEndpoint() override;
     void CloseEndpoint();
     void StartTickTimer();
     void KillTickTimer();
     void OnTimer(int timerId) override;
     void EndAddressSetting();
+
+    // What the temporary address flow needs of the window.
+    platform::TemplateDialog& Window() override { return *this; }
+    protocol::CHostConf_Client& Client() override { return client; }
+    void BeginAddressSetting(const protocol::MacAddress& mac) override;
 
     // Device list.
     void CreateColumns(int percentBase);

@@ -68,6 +68,7 @@ constexpr std::array kStrings = {
         "ICMPエコー要求を送信できないため、空いているIPアドレスを検出できません。\n"
         "net.ipv4.ping_group_range（sysctl）に本プログラムを実行するユーザーのグループを含めるか、"
         "本プログラムにcap_net_rawの権限を与えてください。"},
+    Entry{201, "0 から 255 までの値を指定してください。"},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::first));
