@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QToolTip>
 
 #include "platform/qt/qt_text.h"
@@ -99,6 +98,9 @@ CIPAddressCtrl::CIPAddressCtrl(QWidget* parent) : QFrame(parent) {
         fields[static_cast<size_t>(i)]->installEventFilter(this);
         layout->addWidget(fields[static_cast<size_t>(i)], 1);
     }
+    // Only for the focus change under way: the frame's own focus-in, if any,
+    // comes before this.
+    connect(qApp, &QApplication::focusChanged, this, [this] { leavingByTab = false; });
 }
 
 void CIPAddressCtrl::SetAddress(uint32_t value) {
@@ -193,9 +195,7 @@ bool CIPAddressCtrl::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
-            // Only for the focus change under way.
             leavingByTab = true;
-            QTimer::singleShot(0, this, [this] { leavingByTab = false; });
         }
     }
     return QFrame::eventFilter(watched, event);
