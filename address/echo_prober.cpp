@@ -1,5 +1,6 @@
 #include "address/echo_prober.h"
 
+#include "net/echo_probe.h"
 #include "net/ws2_base.h"
 
 namespace norvane::address {
@@ -10,10 +11,11 @@ class SocketEchoProber : public EchoProber {
 public:
     bool IsStarted() override { return base.IsStarted(); }
     int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) override {
-        return base.EchoProbe(addressNetworkOrder, timeoutMs, error);
+        return net::EchoProbe(addressNetworkOrder, timeoutMs, error);
     }
 
 private:
+    // Held for its start, as a caller of the probe must.
     net::CWS2Base base;
 };
 

@@ -11,7 +11,7 @@ public:
     virtual ~EchoProber() = default;
     // False when nothing can be probed (the socket library did not start).
     virtual bool IsStarted() = 0;
-    // As net::CWS2Base::EchoProbe (net/echo_probe.h).
+    // As net::EchoProbe (net/echo_probe.h).
     virtual int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) = 0;
 };
 

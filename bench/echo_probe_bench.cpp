@@ -18,7 +18,7 @@
 
 #include "address/echo_prober.h"
 #include "address/search_ip_thread.h"
-#include "net/ws2_base.h"
+#include "net/echo_probe.h"
 #include "tests/lab/echo_probe_lab.h"
 
 using namespace norvane;
@@ -86,11 +86,10 @@ std::vector<double> BareRawRoundTrips(in_addr_t target) {
 
 std::vector<double> ProbeTimes(in_addr_t target) {
     std::vector<double> times;
-    net::CWS2Base base;
     for (int i = 0; i < kRounds; ++i) {
         int error = 0;
         const Clock::time_point start = Clock::now();
-        if (base.EchoProbe(target, 2000, &error) == 1) {
+        if (net::EchoProbe(target, 2000, &error) == 1) {
             times.push_back(Ms(Clock::now() - start));
         }
     }

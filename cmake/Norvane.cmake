@@ -29,3 +29,15 @@ macro(norvane_include_snippets)
         include(${_snippet})
     endforeach()
 endmacro()
+
+# The *.cpp files of the current folder for this platform: files ending in
+# _linux.cpp or _win.cpp are built on their platform only.
+function(norvane_folder_sources out)
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(WIN32)
+        list(FILTER sources EXCLUDE REGEX "_linux\\.cpp$")
+    else()
+        list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
+    endif()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()

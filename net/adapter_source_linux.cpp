@@ -157,90 +157,107 @@ struct Link {
     bool firstAddressSeen = false;
 };
 
+Link* FindLink(std::vector<Link>& links, int index) {
+    const auto it = std::ranges::find(links, index, &Link::index);
+    return it == links.end() ? nullptr : &*it;
+}
+
+// Every interface with its name and hardware address; false when the
+// system cannot be asked.
+bool ReadLinks(std::vector<Link>* links) {
+    return Dump(RTM_GETLINK, RTM_NEWLINK, AF_UNSPEC, [&](const nlmsghdr* header) {
+        const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
+        Link link;
+        link.index = info->ifi_index;
+        link.loopback = (info->ifi_flags & IFF_LOOPBACK) != 0;
+        ForEachAttribute<ifinfomsg>(header, [&](const rtattr* attribute) {
+            const auto* data = static_cast<const uint8_t*>(RTA_DATA(attribute));
+            const size_t size = RTA_PAYLOAD(attribute);
+            if (attribute->rta_type == IFLA_IFNAME) {
+                link.facts.name.assign(reinterpret_cast<const char*>(data),
+                                       strnlen(reinterpret_cast<const char*>(data), size));
+            } else if (attribute->rta_type == IFLA_ADDRESS &&
+                       std::any_of(data, data + size, [](uint8_t b) { return b != 0; })) {
+                link.facts.hardwareAddress.assign(data, data + size);
+            }
+        });
+        links->push_back(std::move(link));
+    });
+}
+
+// The IPv4 addresses in the system's order; the first one's lifetime tells
+// whether the interface is configured by DHCP.
+void ReadAddresses(std::vector<Link>* links) {
+    Dump(RTM_GETADDR, RTM_NEWADDR, AF_INET, [&](const nlmsghdr* header) {
+        const auto* info = static_cast<const ifaddrmsg*>(NLMSG_DATA(header));
+        Link* link = FindLink(*links, static_cast<int>(info->ifa_index));
+        if (link == nullptr) {
+            return;
+        }
+        std::optional<uint32_t> local;
+        std::optional<uint32_t> address;
+        bool finite = false;
+        ForEachAttribute<ifaddrmsg>(header, [&](const rtattr* attribute) {
+            if (attribute->rta_type == IFA_LOCAL || attribute->rta_type == IFA_ADDRESS) {
+                uint32_t value = 0;
+                std::memcpy(&value, RTA_DATA(attribute), sizeof(value));
+                (attribute->rta_type == IFA_LOCAL ? local : address) = value;
+            } else if (attribute->rta_type == IFA_CACHEINFO) {
+                ifa_cacheinfo cache{};
+                std::memcpy(&cache, RTA_DATA(attribute), sizeof(cache));
+                finite = cache.ifa_valid != kInfiniteLifetime;
+            }
+        });
+        // IFA_ADDRESS is the peer on point-to-point links; IFA_LOCAL is ours.
+        const std::optional<uint32_t> own = local ? local : address;
+        if (!own) {
+            return;
+        }
+        if (!link->firstAddressSeen) {
+            link->firstAddressSeen = true;
+            link->facts.dhcpEnabled = finite;
+        }
+        link->facts.addresses.push_back({Dotted(*own), MaskText(info->ifa_prefixlen)});
+    });
+}
+
+// The gateways of the main table's default routes, by outgoing interface.
+void ReadRoutes(std::vector<Link>* links) {
+    Dump(RTM_GETROUTE, RTM_NEWROUTE, AF_INET, [&](const nlmsghdr* header) {
+        const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(header));
+        if (route->rtm_dst_len != 0 || route->rtm_type != RTN_UNICAST) {
+            return;
+        }
+        uint32_t table = route->rtm_table;
+        std::optional<uint32_t> gateway;
+        int outIndex = 0;
+        ForEachAttribute<rtmsg>(header, [&](const rtattr* attribute) {
+            if (attribute->rta_type == RTA_TABLE) {
+                std::memcpy(&table, RTA_DATA(attribute), sizeof(table));
+            } else if (attribute->rta_type == RTA_GATEWAY) {
+                uint32_t value = 0;
+                std::memcpy(&value, RTA_DATA(attribute), sizeof(value));
+                gateway = value;
+            } else if (attribute->rta_type == RTA_OIF) {
+                std::memcpy(&outIndex, RTA_DATA(attribute), sizeof(outIndex));
+            }
+        });
+        Link* link = FindLink(*links, outIndex);
+        if (table == RT_TABLE_MAIN && gateway && link != nullptr) {
+            link->facts.gateways.push_back(Dotted(*gateway));
+        }
+    });
+}
+
 class SystemSource : public NetInfoSource {
 public:
     std::vector<AdapterFacts> Adapters() override {
         std::vector<Link> links;
-        const auto find = [&links](int index) -> Link* {
-            const auto it = std::ranges::find(links, index, &Link::index);
-            return it == links.end() ? nullptr : &*it;
-        };
-        const bool listed = Dump(RTM_GETLINK, RTM_NEWLINK, AF_UNSPEC, [&](const nlmsghdr* header) {
-            const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
-            Link link;
-            link.index = info->ifi_index;
-            link.loopback = (info->ifi_flags & IFF_LOOPBACK) != 0;
-            ForEachAttribute<ifinfomsg>(header, [&](const rtattr* attribute) {
-                const auto* data = static_cast<const uint8_t*>(RTA_DATA(attribute));
-                const size_t size = RTA_PAYLOAD(attribute);
-                if (attribute->rta_type == IFLA_IFNAME) {
-                    link.facts.name.assign(reinterpret_cast<const char*>(data),
-                                           strnlen(reinterpret_cast<const char*>(data), size));
-                } else if (attribute->rta_type == IFLA_ADDRESS &&
-                           std::any_of(data, data + size, [](uint8_t b) { return b != 0; })) {
-                    link.facts.hardwareAddress.assign(data, data + size);
-                }
-            });
-            links.push_back(std::move(link));
-        });
-        if (!listed) {
+        if (!ReadLinks(&links)) {
             return {};
         }
-        Dump(RTM_GETADDR, RTM_NEWADDR, AF_INET, [&](const nlmsghdr* header) {
-            const auto* info = static_cast<const ifaddrmsg*>(NLMSG_DATA(header));
-            Link* link = find(static_cast<int>(info->ifa_index));
-            if (link == nullptr) {
-                return;
-            }
-            std::optional<uint32_t> local;
-            std::optional<uint32_t> address;
-            bool finite = false;
-            ForEachAttribute<ifaddrmsg>(header, [&](const rtattr* attribute) {
-                if (attribute->rta_type == IFA_LOCAL || attribute->rta_type == IFA_ADDRESS) {
-                    uint32_t value = 0;
-                    std::memcpy(&value, RTA_DATA(attribute), sizeof(value));
-                    (attribute->rta_type == IFA_LOCAL ? local : address) = value;
-                } else if (attribute->rta_type == IFA_CACHEINFO) {
-                    ifa_cacheinfo cache{};
-                    std::memcpy(&cache, RTA_DATA(attribute), sizeof(cache));
-                    finite = cache.ifa_valid != kInfiniteLifetime;
-                }
-            });
-            // IFA_ADDRESS is the peer on point-to-point links; IFA_LOCAL is ours.
-            const std::optional<uint32_t> own = local ? local : address;
-            if (!own) {
-                return;
-            }
-            if (!link->firstAddressSeen) {
-                link->firstAddressSeen = true;
-                link->facts.dhcpEnabled = finite;
-            }
-            link->facts.addresses.push_back({Dotted(*own), MaskText(info->ifa_prefixlen)});
-        });
-        Dump(RTM_GETROUTE, RTM_NEWROUTE, AF_INET, [&](const nlmsghdr* header) {
-            const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(header));
-            if (route->rtm_dst_len != 0 || route->rtm_type != RTN_UNICAST) {
-                return;
-            }
-            uint32_t table = route->rtm_table;
-            std::optional<uint32_t> gateway;
-            int outIndex = 0;
-            ForEachAttribute<rtmsg>(header, [&](const rtattr* attribute) {
-                if (attribute->rta_type == RTA_TABLE) {
-                    std::memcpy(&table, RTA_DATA(attribute), sizeof(table));
-                } else if (attribute->rta_type == RTA_GATEWAY) {
-                    uint32_t value = 0;
-                    std::memcpy(&value, RTA_DATA(attribute), sizeof(value));
-                    gateway = value;
-                } else if (attribute->rta_type == RTA_OIF) {
-                    std::memcpy(&outIndex, RTA_DATA(attribute), sizeof(outIndex));
-                }
-            });
-            Link* link = find(outIndex);
-            if (table == RT_TABLE_MAIN && gateway && link != nullptr) {
-                link->facts.gateways.push_back(Dotted(*gateway));
-            }
-        });
+        ReadAddresses(&links);
+        ReadRoutes(&links);
 
         std::vector<AdapterFacts> adapters;
         for (Link& link : links) {

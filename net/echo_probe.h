@@ -1,20 +1,30 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "net/ws2_base.h"
 
 namespace norvane::net {
 
-// CWS2Base::EchoProbe sends one request and waits for its answer:
+// Sends one ICMP echo request to `addressNetworkOrder` and waits up to
+// timeoutMs for its answer:
 //   1, error 0      an echo reply came back;
-//   0, error 10060  nothing came back in time, or this computer could not
-//                   resolve the address on the local link (nobody there);
+//   0, error 10060  nothing came back in time, or this computer's own stack
+//                   reported host-unreachable because address resolution
+//                   found nobody on the local link;
 //   0, error 10013  neither an ICMP datagram socket (net.ipv4.ping_group_range)
 //                   nor a raw socket (cap_net_raw) may be opened: nothing can
 //                   be probed, which must not be taken for "in use";
 //   0, error 0      any other answer (destination unreachable from another
-//                   host, ...) or failure.
+//                   host, ...) or failure, local ones included.
+// Blocks the calling thread; uses one socket of its own per call.
+int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error);
+
+// The error out-value for an error the system reported about a request:
+// whether it came as an ICMP message, its type and code, and whether this
+// computer itself sent it.
+int EchoErrorCode(bool icmpMessage, uint8_t type, uint8_t code, bool fromThisComputer);
 
 // The request's payload, sent without a terminator.
 inline constexpr std::string_view kEchoPayload = "ICMP SEND DATA";

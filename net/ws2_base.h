@@ -70,12 +70,6 @@ public:
     virtual int Receive(void* buffer, int size, int flags, int* error);
     virtual ~CWS2Base();
     virtual int ReleaseEvent(uint32_t unused);
-    // Hooks for derived classes; nothing here gives them behaviour.
-    virtual void Hook1(uint32_t) {}
-    virtual void Hook2(uint32_t) {}
-    virtual void Hook3(uint32_t) {}
-    virtual void Hook4(uint32_t) {}
-    virtual void Hook5(uint32_t) {}
 
     bool IsStarted() const { return startupResult == 0; }
     int LastError(int* error) const;
@@ -99,9 +93,12 @@ public:
     void CloseSocket();
     int CloseEvent();
 
-    // ICMP echo; uses none of the object's state. Its outcomes, with 10013
-    // when echo requests may not be sent at all: net/echo_probe.h.
-    int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error);
+    // Calls never block from now on: a receive with nothing waiting fails
+    // with 10035.
+    int SetNonBlocking(int* error);
+    // Whether a datagram waits, waiting up to timeoutMs for one (0: just
+    // look). False without a socket.
+    bool WaitReadable(int timeoutMs) const;
 
     int Socket() const { return socket; }
 

@@ -6,6 +6,22 @@ namespace norvane::platform {
 
 // A window as the network code sees it: something messages can be posted to,
 // and that can be told when a socket has a datagram waiting.
+//
+// Bursts. A search may bring thousands of replies within milliseconds, more
+// than the system's receive buffer holds. The contract that keeps every one
+// of them, shared by the discovery client and every target:
+// - The handler of a socket message reads one datagram. Before that, it may
+//   read whatever else waits into a backlog of its own (read-ahead), so that
+//   the system's buffer is emptied at once.
+// - The socket no longer reports what was read ahead, so the handler posts
+//   the socket message to itself, once per backlog entry it leaves behind:
+//   still one message per datagram.
+// - A target hands a socket message that its receiver posted during the
+//   handling of a socket message on at once, like the readiness of the
+//   socket, for up to a few milliseconds of delivery (the budget); then
+//   other events, repaints included, get their turn before it goes on.
+//   Without a budget a long burst would starve the window; without handing
+//   on, every datagram would wait for a repaint.
 class MessageTarget {
 public:
     virtual ~MessageTarget() = default;

@@ -1,8 +1,5 @@
 #include "protocol/discovery_client.h"
 
-#include <fcntl.h>
-#include <poll.h>
-
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -77,9 +74,7 @@ int CHostConf_Client::Open(platform::MessageTarget* window, uint32_t message, ui
     backlog.clear();
     // Readiness by message implies a socket that never blocks: a message that
     // finds its datagram gone must not hang the window's thread.
-    const int fileFlags = fcntl(Socket(), F_GETFL);
-    if (fileFlags < 0 || fcntl(Socket(), F_SETFL, fileFlags | O_NONBLOCK) < 0) {
-        LastError(error);
+    if (SetNonBlocking(error) == 0) {
         return 0;
     }
     if (window != nullptr) {
@@ -197,9 +192,8 @@ void CHostConf_Client::PauseReadingAhead() {
             std::this_thread::sleep_until(end);
             return;
         }
-        pollfd waiting{Socket(), POLLIN, 0};
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - now);
-        if (poll(&waiting, 1, static_cast<int>(left.count())) > 0) {
+        if (WaitReadable(static_cast<int>(left.count()))) {
             const bool wasEmpty = backlog.empty();
             ReadAhead();
             // The socket is drained now, so its readiness will not report

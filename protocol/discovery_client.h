@@ -19,7 +19,6 @@ class CHostConf : public net::CWS2Base {
 public:
     int SendPacket(const char* host, uint16_t port, uint32_t command, std::string_view identifier,
                    const uint8_t* payload, uint32_t n, int* error);
-    void Hook5(uint32_t) override {}
     virtual void Close();
 };
 
@@ -44,10 +43,8 @@ public:
     void Close() override;
 
     // The receive step of the window's handler of the socket message: takes
-    // one datagram and stores a reply's record. Whatever else waits in the
-    // socket is read ahead into a backlog first, so that a burst of replies
-    // never overflows the system's buffer; each backlog entry gets a socket
-    // message of its own, so one message still handles one datagram.
+    // one datagram and stores a reply's record, reading ahead into a backlog
+    // as the burst contract of platform/message_target.h has it.
     void ReceiveOne();
 
     // Tables 1, 2 and 3 by RecordKind. The window's rebuild writes byte 15

@@ -38,10 +38,9 @@ public:
 
     bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // Each activation sends `message` synchronously, so the handler reads the
-    // one datagram that woke it, then delivers what that handler posted. While
-    // more datagrams wait, this goes on for a few milliseconds before the
-    // event loop comes round again: a burst is read as window messages would
-    // be, before the next repaint, not one datagram per repaint.
+    // one datagram that woke it, then hands on the socket messages that
+    // handler posted, within the delivery budget of message_target.h, before
+    // the event loop comes round again.
     bool WatchSocket(int fd, uint32_t message) override;
     void UnwatchSocket(int fd) override;
 

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "net/echo_probe.h"
-#include "net/ws2_base.h"
 #include "tests/lab/echo_probe_lab.h"
 
 namespace norvane::net {
@@ -85,9 +84,8 @@ protected:
     Outcome Probe(const char* address, uint32_t timeoutMs) {
         Outcome outcome;
         InHost([&] {
-            CWS2Base base;
             const Clock::time_point start = Clock::now();
-            outcome.result = base.EchoProbe(inet_addr(address), timeoutMs, &outcome.error);
+            outcome.result = EchoProbe(inet_addr(address), timeoutMs, &outcome.error);
             outcome.elapsed = Clock::now() - start;
         });
         return outcome;
@@ -134,22 +132,20 @@ TEST_P(EchoProbeLabTest, UnusedAddressWithFastResolutionTimesOutAtOnce) {
 
 TEST_P(EchoProbeLabTest, WithoutErrorPointerTheResultsStay) {
     InHost([] {
-        CWS2Base base;
-        EXPECT_EQ(base.EchoProbe(inet_addr(EchoLab::kLive), 2000, nullptr), 1);
-        EXPECT_EQ(base.EchoProbe(inet_addr(EchoLab::kSilent), 100, nullptr), 0);
-        EXPECT_EQ(base.EchoProbe(inet_addr(EchoLab::kReject), 2000, nullptr), 0);
+        EXPECT_EQ(EchoProbe(inet_addr(EchoLab::kLive), 2000, nullptr), 1);
+        EXPECT_EQ(EchoProbe(inet_addr(EchoLab::kSilent), 100, nullptr), 0);
+        EXPECT_EQ(EchoProbe(inet_addr(EchoLab::kReject), 2000, nullptr), 0);
     });
 }
 
 TEST_P(EchoProbeLabTest, RepeatedCallsLeaveNoOpenSockets) {
     InHost([] {
-        CWS2Base base;
         const int before = OpenDescriptors();
         for (int i = 0; i < 10; ++i) {
             int error = -1;
-            EXPECT_EQ(base.EchoProbe(inet_addr(EchoLab::kLive), 2000, &error), 1);
-            EXPECT_EQ(base.EchoProbe(inet_addr(EchoLab::kSilent), 20, &error), 0);
-            EXPECT_EQ(base.EchoProbe(inet_addr(EchoLab::kReject), 2000, &error), 0);
+            EXPECT_EQ(EchoProbe(inet_addr(EchoLab::kLive), 2000, &error), 1);
+            EXPECT_EQ(EchoProbe(inet_addr(EchoLab::kSilent), 20, &error), 0);
+            EXPECT_EQ(EchoProbe(inet_addr(EchoLab::kReject), 2000, &error), 0);
         }
         EXPECT_EQ(OpenDescriptors(), before);
     });
@@ -173,8 +169,7 @@ TEST(EchoProbePermissionLabTest, NeitherSocketAllowedIsReportedAsSuch) {
     bool dropped = false;
     ASSERT_TRUE(lab.InNamespace("host", [&] {
         dropped = DropNetRawOnThisThread();
-        CWS2Base base;
-        result = base.EchoProbe(inet_addr(EchoLab::kLive), 2000, &error);
+        result = EchoProbe(inet_addr(EchoLab::kLive), 2000, &error);
     }));
     ASSERT_TRUE(dropped);
     EXPECT_EQ(result, 0);

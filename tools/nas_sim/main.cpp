@@ -1,8 +1,5 @@
 // nas-sim: plays the appliances of a description file on UDP port 2010.
-#include <arpa/inet.h>
-#include <ifaddrs.h>
 #include <net/if.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,14 +10,15 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "net/interface_send.h"
+#include "net/interface_datagram.h"
+#include "net/interfaces.h"
+#include "net/ws2_base.h"
 #include "protocol/device_record.h"
 #include "tools/nas_sim/sim_device.h"
 #include "tools/nas_sim/sim_options.h"
@@ -60,23 +58,9 @@ bool MayRunHere(const norvane::nas_sim::SimOptions& options) {
 
 std::vector<LocalAddress> LocalAddresses() {
     std::vector<LocalAddress> result;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) {
-        return result;
+    for (const norvane::net::LocalInterface& entry : norvane::net::ListInterfaces()) {
+        result.push_back({static_cast<int>(entry.index), entry.name, entry.address, entry.mask});
     }
-    for (ifaddrs* a = list; a != nullptr; a = a->ifa_next) {
-        if (a->ifa_addr == nullptr || a->ifa_addr->sa_family != AF_INET ||
-            a->ifa_netmask == nullptr) {
-            continue;
-        }
-        LocalAddress local;
-        local.ifname = a->ifa_name;
-        local.ifindex = static_cast<int>(if_nametoindex(a->ifa_name));
-        local.address = ntohl(reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr.s_addr);
-        local.mask = ntohl(reinterpret_cast<sockaddr_in*>(a->ifa_netmask)->sin_addr.s_addr);
-        result.push_back(local);
-    }
-    freeifaddrs(list);
     return result;
 }
 
@@ -121,70 +105,42 @@ void MoveInterfaceAddress(const norvane::nas_sim::AddressMove& move,
     }
 }
 
-int OpenSocket(uint16_t port) {
-    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-        return -1;
-    }
+// Every appliance shares one socket; another simulator may listen beside it.
+bool OpenSocket(norvane::net::CWS2Base& socket, uint16_t port, int* error) {
     const int on = 1;
-    sockaddr_in bound{};
-    bound.sin_family = AF_INET;
-    bound.sin_port = htons(port);
-    bound.sin_addr.s_addr = htonl(INADDR_ANY);
-    if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-        setsockopt(fd, SOL_SOCKET, SO_BROADCAST, &on, sizeof on) != 0 ||
-        setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &on, sizeof on) != 0 ||
-        bind(fd, reinterpret_cast<sockaddr*>(&bound), sizeof bound) != 0) {
-        close(fd);
-        return -1;
-    }
-    return fd;
+    return socket.CreateSocket(SOCK_DGRAM, 0, 0, AF_INET, error) != 0 &&
+           socket.SetOption(SO_REUSEADDR, &on, sizeof on, SOL_SOCKET, error) != 0 &&
+           socket.SetOption(SO_BROADCAST, &on, sizeof on, SOL_SOCKET, error) != 0 &&
+           norvane::net::ReportReceivingInterface(socket, error) != 0 &&
+           socket.BindTo(port, nullptr, error) != 0;
 }
 
-bool Receive(int fd, std::vector<uint8_t>& buffer, norvane::nas_sim::Incoming* in) {
-    sockaddr_in from{};
-    iovec iov{buffer.data(), buffer.size()};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))];
-    msghdr msg{};
-    msg.msg_name = &from;
-    msg.msg_namelen = sizeof from;
-    msg.msg_iov = &iov;
-    msg.msg_iovlen = 1;
-    msg.msg_control = control;
-    msg.msg_controllen = sizeof control;
-    const ssize_t n = recvmsg(fd, &msg, MSG_DONTWAIT);
-    if (n < 0) {
+bool Receive(norvane::net::CWS2Base& socket, std::vector<uint8_t>& buffer,
+             norvane::nas_sim::Incoming* in) {
+    norvane::net::DatagramOrigin origin;
+    const int n = norvane::net::ReceiveWithInterface(
+        socket, buffer.data(), static_cast<int>(buffer.size()), &origin, MSG_DONTWAIT, nullptr);
+    if (n == norvane::net::SOCKET_ERROR) {
         return false;
     }
     in->bytes = buffer.data();
     in->n = static_cast<uint32_t>(n);
-    in->source = ntohl(from.sin_addr.s_addr);
-    in->sourcePort = ntohs(from.sin_port);
-    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c != nullptr; c = CMSG_NXTHDR(&msg, c)) {
-        if (c->cmsg_level == IPPROTO_IP && c->cmsg_type == IP_PKTINFO) {
-            in_pktinfo info;
-            std::memcpy(&info, CMSG_DATA(c), sizeof info);
-            in->ifindex = info.ipi_ifindex;
-            in->destination = ntohl(info.ipi_addr.s_addr);
-        }
-    }
+    in->source = origin.source;
+    in->sourcePort = origin.sourcePort;
+    in->ifindex = static_cast<int>(origin.interfaceIndex);
+    in->destination = origin.destination;
     return true;
 }
 
 // Out of the receiving interface: the tool may have no route to us.
-void Send(int fd, const norvane::nas_sim::Outgoing& out) {
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(out.port);
-    to.sin_addr.s_addr = htonl(out.destination);
-    while (norvane::net::SendThroughInterface(fd, out.bytes.data(), out.bytes.size(), to,
-                                              out.ifindex, htonl(out.source), 0) < 0) {
-        if (errno != EINTR) {
-            std::fprintf(stderr, "nas-sim: send to %s:%u failed: %s\n",
-                         norvane::protocol::DottedAddress(out.destination).c_str(), out.port,
-                         std::strerror(errno));
-            return;
-        }
+void Send(norvane::net::CWS2Base& socket, const norvane::nas_sim::Outgoing& out) {
+    int error = 0;
+    if (norvane::net::SendThroughInterface(socket, out.bytes.data(),
+                                           static_cast<int>(out.bytes.size()), out.destination,
+                                           out.port, static_cast<unsigned>(out.ifindex), out.source,
+                                           0, &error) == norvane::net::SOCKET_ERROR) {
+        std::fprintf(stderr, "nas-sim: send to %s:%u failed: error %d\n",
+                     norvane::protocol::DottedAddress(out.destination).c_str(), out.port, error);
     }
 }
 
@@ -220,10 +176,11 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGTERM);
     sigaddset(&stopSignals, SIGINT);
     sigprocmask(SIG_BLOCK, &stopSignals, nullptr);
-    const int fd = OpenSocket(options.port);
-    if (fd < 0) {
-        std::fprintf(stderr, "nas-sim: cannot listen on port %u: %s\n", options.port,
-                     std::strerror(errno));
+    norvane::net::CWS2Base socket;
+    int openError = 0;
+    if (!OpenSocket(socket, options.port, &openError)) {
+        std::fprintf(stderr, "nas-sim: cannot listen on port %u: error %d\n", options.port,
+                     openError);
         return 1;
     }
     std::printf("ready %zu\n", devices->size());
@@ -240,16 +197,16 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> buffer(2048);
     while (stop == 0) {
-        pollfd p{fd, POLLIN, 0};
+        pollfd p{socket.Socket(), POLLIN, 0};
         if (ppoll(&p, 1, nullptr, &waitMask) <= 0) {
             continue;
         }
         norvane::nas_sim::Incoming in;
-        while (stop == 0 && Receive(fd, buffer, &in)) {
+        while (stop == 0 && Receive(socket, buffer, &in)) {
             const std::vector<LocalAddress> local = LocalAddresses();
             const auto outcome = norvane::nas_sim::Respond(*devices, in, local, options.extras);
             for (const auto& out : outcome.datagrams) {
-                Send(fd, out);
+                Send(socket, out);
             }
             for (const std::string& line : outcome.lines) {
                 std::printf("%s\n", line.c_str());
@@ -262,6 +219,5 @@ int main(int argc, char** argv) {
             }
         }
     }
-    close(fd);
     return 0;
 }

@@ -1,16 +1,16 @@
 #include "net/ws2_base.h"
 
 #include <arpa/inet.h>
-#include <ifaddrs.h>
-#include <net/if.h>
+#include <fcntl.h>
 #include <netdb.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <string_view>
 #include <vector>
 
-#include "net/interface_send.h"
+#include "net/interface_datagram.h"
+#include "net/interfaces.h"
 
 namespace norvane::net {
 
@@ -32,41 +32,6 @@ sockaddr_in Ipv4Address(in_addr_t addressNetworkOrder, uint16_t port) {
     address.sin_addr.s_addr = addressNetworkOrder;
     address.sin_port = htons(port);
     return address;
-}
-
-// Indices of the interfaces a limited broadcast should leave by: up,
-// broadcast-capable, not loopback, with an IPv4 address.
-std::vector<unsigned> BroadcastInterfaces() {
-    std::vector<unsigned> indices;
-    ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) {
-        return indices;
-    }
-    for (const ifaddrs* ifa = list; ifa != nullptr; ifa = ifa->ifa_next) {
-        if (ifa->ifa_addr == nullptr || ifa->ifa_addr->sa_family != AF_INET) {
-            continue;
-        }
-        if ((ifa->ifa_flags & IFF_UP) == 0 || (ifa->ifa_flags & IFF_BROADCAST) == 0 ||
-            (ifa->ifa_flags & IFF_LOOPBACK) != 0) {
-            continue;
-        }
-        // Extra addresses carry labels such as "eth0:1"; the device is the same.
-        std::string_view name = ifa->ifa_name;
-        name = name.substr(0, name.find(':'));
-        const unsigned index = if_nametoindex(std::string(name).c_str());
-        if (index == 0) {
-            continue;
-        }
-        bool known = false;
-        for (unsigned i : indices) {
-            known = known || i == index;
-        }
-        if (!known) {
-            indices.push_back(index);
-        }
-    }
-    freeifaddrs(list);
-    return indices;
 }
 
 // A datagram longer than the buffer fails and is gone, as the socket library
@@ -189,13 +154,10 @@ int CWS2Base::SendToHost(const void* data, int length, uint16_t port, const char
         int result = SOCKET_ERROR;
         int lastError = 0;
         for (unsigned index : interfaces) {
-            const ssize_t sent =
-                SendThroughInterface(socket, data, static_cast<size_t>(length), to,
-                                     static_cast<int>(index), 0, flags | MSG_NOSIGNAL);
-            if (sent >= 0) {
-                result = static_cast<int>(sent);
-            } else {
-                lastError = WinsockErrorFromErrno(errno);
+            const int sent = SendThroughInterface(*this, data, length, INADDR_BROADCAST, port,
+                                                  index, 0, flags, &lastError);
+            if (sent != SOCKET_ERROR) {
+                result = sent;
             }
         }
         if (result == SOCKET_ERROR) {
@@ -273,6 +235,23 @@ void CWS2Base::CloseSocket() {
     if ((eventMask & FD_CLOSE) == 0) {
         CloseEvent();
     }
+}
+
+int CWS2Base::SetNonBlocking(int* error) {
+    const int fileFlags = fcntl(socket, F_GETFL);
+    if (fileFlags < 0 || fcntl(socket, F_SETFL, fileFlags | O_NONBLOCK) < 0) {
+        StoreErrno(error);
+        return 0;
+    }
+    return 1;
+}
+
+bool CWS2Base::WaitReadable(int timeoutMs) const {
+    if (socket == INVALID_SOCKET) {
+        return false;
+    }
+    pollfd entry{socket, POLLIN, 0};
+    return poll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLIN) != 0;
 }
 
 int CWS2Base::CloseEvent() {
