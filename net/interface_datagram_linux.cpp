@@ -17,6 +17,20 @@ int Failed(int* error) {
     return SOCKET_ERROR;
 }
 
+using PacketInfoSpace = char[CMSG_SPACE(sizeof(in_pktinfo))];
+
+// A message of one buffer, its peer and room for one packet-info entry.
+msghdr Message(sockaddr_in* peer, iovec* part, PacketInfoSpace& control) {
+    msghdr message{};
+    message.msg_name = peer;
+    message.msg_namelen = sizeof *peer;
+    message.msg_iov = part;
+    message.msg_iovlen = 1;
+    message.msg_control = control;
+    message.msg_controllen = sizeof control;
+    return message;
+}
+
 }  // namespace
 
 int ReportReceivingInterface(CWS2Base& socket, int* error) {
@@ -28,14 +42,8 @@ int ReceiveWithInterface(CWS2Base& socket, void* buffer, int size, DatagramOrigi
                          int flags, int* error) {
     sockaddr_in from{};
     iovec part{buffer, static_cast<size_t>(size)};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    alignas(cmsghdr) PacketInfoSpace control = {};
+    msghdr message = Message(&from, &part, control);
     const ssize_t received = recvmsg(socket.Socket(), &message, flags);
     if (received < 0) {
         return Failed(error);
@@ -69,14 +77,8 @@ int SendThroughInterface(CWS2Base& socket, const void* data, int length, uint32_
     to.sin_addr.s_addr = htonl(destination);
     to.sin_port = htons(port);
     iovec part{const_cast<void*>(data), static_cast<size_t>(length)};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
-    msghdr message{};
-    message.msg_name = &to;
-    message.msg_namelen = sizeof to;
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    alignas(cmsghdr) PacketInfoSpace control = {};
+    msghdr message = Message(&to, &part, control);
     cmsghdr* header = CMSG_FIRSTHDR(&message);
     header->cmsg_level = IPPROTO_IP;
     header->cmsg_type = IP_PKTINFO;
