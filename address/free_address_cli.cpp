@@ -24,7 +24,9 @@ bool ParseNumber(std::string_view text, uint32_t limit, uint32_t* value) {
     return error == std::errc() && end == text.data() + text.size() && *value <= limit;
 }
 
-bool ParseDotted(std::string_view text, uint32_t* value) {
+}  // namespace
+
+bool ParseDottedAddress(std::string_view text, uint32_t* value) {
     *value = 0;
     for (int i = 0; i < 4; ++i) {
         const size_t dot = i < 3 ? text.find('.') : text.size();
@@ -37,6 +39,8 @@ bool ParseDotted(std::string_view text, uint32_t* value) {
     }
     return true;
 }
+
+namespace {
 
 void PrintDotted(std::FILE* stream, uint32_t value) {
     std::fputs(protocol::DottedAddress(value).c_str(), stream);
@@ -52,11 +56,11 @@ bool ParseAddressAndMask(std::string_view text, uint32_t* address, uint32_t* mas
     uint32_t a = 0;
     uint32_t m = 0;
     const std::string_view maskText = text.substr(slash + 1);
-    if (!ParseDotted(text.substr(0, slash), &a)) {
+    if (!ParseDottedAddress(text.substr(0, slash), &a)) {
         return false;
     }
     if (maskText.find('.') != std::string_view::npos) {
-        if (!ParseDotted(maskText, &m)) {
+        if (!ParseDottedAddress(maskText, &m)) {
             return false;
         }
     } else {
@@ -80,48 +84,61 @@ int RunAddressSearch(int mode, uint32_t address, uint32_t mask, int attempts, in
                             MakeSocketEchoProber());
 }
 
-int RunAddressSearch(int mode, uint32_t address, uint32_t mask, int attempts, int timeoutMs,
-                     std::FILE* out, std::FILE* progress, std::shared_ptr<EchoProber> prober) {
+AddressSearchOutcome SearchAddress(int mode, uint32_t address, uint32_t mask, int attempts,
+                                   int timeoutMs, std::FILE* progress,
+                                   std::shared_ptr<EchoProber> prober) {
     platform::PollLoop loop;
     SearchParams params = MakeSearchParams(mode, address, mask, attempts, timeoutMs);
     params.notifyWindow = &loop;
     params.notifyMessage = kProgressMessage;
     const auto worker = std::make_shared<CSearchIpThread>(params, std::move(prober));
+    AddressSearchOutcome outcome;
     if (!worker->CreateThread()) {
-        std::fprintf(progress, "the search could not start\n");
-        return 1;
+        outcome.status = AddressSearchOutcome::kNotStarted;
+        return outcome;
     }
-
-    uint32_t found = 0;
-    bool denied = false;
     loop.RunUntil(platform::PollLoop::Clock::time_point::max(),
                   [&](uint32_t message, uintptr_t code, intptr_t value) {
                       if (message != kProgressMessage) {
                           return;
                       }
-                      if (code == kProgressProbing) {
+                      if (code == kProgressProbing && progress != nullptr) {
                           PrintDotted(progress, static_cast<uint32_t>(value));
                           std::fputc('\n', progress);
                           std::fflush(progress);
                       } else if (code == kProgressFree) {
-                          found = static_cast<uint32_t>(value);
+                          outcome.found = static_cast<uint32_t>(value);
                       } else if (code == kProgressProbeDenied) {
-                          denied = true;
+                          outcome.status = AddressSearchOutcome::kProbeDenied;
                       } else if (code == kProgressFinished) {
                           loop.Quit();
                       }
                   });
     // The worker posts nothing after its last message; it only has to return.
     worker->WaitAndRelease(kWorkerWait);
+    return outcome;
+}
 
-    if (denied) {
+void ReportSearchFailure(const AddressSearchOutcome& outcome, std::FILE* stream) {
+    if (outcome.status == AddressSearchOutcome::kNotStarted) {
+        std::fprintf(stream, "the search could not start\n");
+    } else if (outcome.status == AddressSearchOutcome::kProbeDenied) {
         const std::string_view text = res::LoadString(kProbeDeniedText);
-        std::fprintf(progress, "%.*s\n", static_cast<int>(text.size()), text.data());
-        return 2;
+        std::fprintf(stream, "%.*s\n", static_cast<int>(text.size()), text.data());
     }
-    if (found != 0) {
+}
+
+int RunAddressSearch(int mode, uint32_t address, uint32_t mask, int attempts, int timeoutMs,
+                     std::FILE* out, std::FILE* progress, std::shared_ptr<EchoProber> prober) {
+    const AddressSearchOutcome outcome =
+        SearchAddress(mode, address, mask, attempts, timeoutMs, progress, std::move(prober));
+    if (outcome.status != AddressSearchOutcome::kRan) {
+        ReportSearchFailure(outcome, progress);
+        return outcome.status == AddressSearchOutcome::kNotStarted ? 1 : 2;
+    }
+    if (outcome.found != 0) {
         std::fputs("free ", out);
-        PrintDotted(out, found);
+        PrintDotted(out, outcome.found);
         std::fputc('/', out);
         PrintDotted(out, mask);
         std::fputc('\n', out);

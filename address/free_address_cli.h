@@ -13,6 +13,21 @@ namespace norvane::address {
 // text that is not an address and a mask, and, as the address dialog holds,
 // for the address 0.0.0.0 or the mask 0.0.0.0.
 bool ParseAddressAndMask(std::string_view text, uint32_t* address, uint32_t* mask);
+// "10.1.2.3" (four decimal octets) into a host-order value.
+bool ParseDottedAddress(std::string_view text, uint32_t* value);
+
+// How a search without a window ended.
+struct AddressSearchOutcome {
+    enum Status { kRan, kNotStarted, kProbeDenied } status = kRan;
+    uint32_t found = 0;  // 0: nothing free, or not confirmed free
+};
+
+// The search of RunAddressSearch, its candidates to `progress` when given.
+AddressSearchOutcome SearchAddress(int mode, uint32_t address, uint32_t mask, int attempts,
+                                   int timeoutMs, std::FILE* progress,
+                                   std::shared_ptr<EchoProber> prober);
+// Says why a search did not run, to `stream`.
+void ReportSearchFailure(const AddressSearchOutcome& outcome, std::FILE* stream);
 
 // The free address search of the address dialog, without a window: mode 1
 // looks for a free address in the network of address/mask, mode 2 checks

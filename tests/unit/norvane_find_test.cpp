@@ -47,6 +47,66 @@ TEST(NorvaneFindOptions, AcceptsWhatTheUsageSays) {
     }
 }
 
+TEST(NorvaneFindOptions, SetAddressTakesTheApplianceAndItsNewAddress) {
+    using Mac = std::array<uint8_t, 6>;
+    const Mac mac = {0x00, 0x90, 0xFE, 0x0A, 0x1B, 0x2C};
+    const struct {
+        std::vector<std::string> args;
+        bool ok;
+        Mac mac;
+        uint32_t gateway;
+        bool noCheck;
+        double seconds;
+    } cases[] = {
+        {{"--set-address", "00:90:fe:0a:1b:2c", "10.1.0.7/24"}, true, mac, 0, false, 60},
+        {{"--set-address", "00-90-FE-0A-1B-2C", "10.1.0.7/255.255.255.0", "--gateway", "10.1.0.254",
+          "--no-check", "--seconds", "5", "--json"},
+         true,
+         mac,
+         0x0A0100FE,
+         true,
+         5},
+        {{"--set-address", "00:90:fe:0a:1b", "10.1.0.7/24"}, false, {}, 0, false, 0},
+        {{"--set-address", "00:90-fe:0a:1b:2c", "10.1.0.7/24"}, false, {}, 0, false, 0},
+        {{"--set-address", "00:90:fe:0a:1b:2g", "10.1.0.7/24"}, false, {}, 0, false, 0},
+        {{"--set-address", "00:90:fe:0a:1b:2c"}, false, {}, 0, false, 0},
+        {{"--set-address", "00:90:fe:0a:1b:2c", "10.1.0.7"}, false, {}, 0, false, 0},
+        {{"--set-address", "00:90:fe:0a:1b:2c", "10.1.0.7/24", "--gateway", "10.1.0"},
+         false,
+         {},
+         0,
+         false,
+         0},
+        {{"--gateway", "10.1.0.254"}, false, {}, 0, false, 0},
+        {{"--no-check"}, false, {}, 0, false, 0},
+        {{"--set-address", "00:90:fe:0a:1b:2c", "10.1.0.7/24", "--check-address", "10.1.0.9/24"},
+         false,
+         {},
+         0,
+         false,
+         0},
+    };
+    for (const auto& c : cases) {
+        FindOptions options;
+        std::string error;
+        const bool ok = ParseFindOptions(c.args, &options, &error);
+        const std::string shown = c.args.size() > 1 ? c.args[1] : c.args[0];
+        ASSERT_EQ(ok, c.ok) << shown << " " << error;
+        if (!ok) {
+            EXPECT_FALSE(error.empty()) << shown;
+            continue;
+        }
+        EXPECT_TRUE(options.setAddress);
+        EXPECT_EQ(options.mac, c.mac) << shown;
+        EXPECT_EQ(options.address, 0x0A010007u);
+        EXPECT_EQ(options.mask, 0xFFFFFF00u);
+        EXPECT_EQ(options.gateway, c.gateway) << shown;
+        EXPECT_EQ(options.noCheck, c.noCheck) << shown;
+        EXPECT_EQ(options.seconds, c.seconds) << shown;
+    }
+    EXPECT_NE(std::string(kFindUsage).find("--set-address MAC ADDRESS/MASK"), std::string::npos);
+}
+
 TEST(NorvaneFindOutput, WideCharactersTakeTwoColumns) {
     EXPECT_EQ(DisplayWidth("NAS-1"), 5);
     EXPECT_EQ(DisplayWidth("サーバーアプライアンス名"), 24);

@@ -1,5 +1,6 @@
 #include "tools/norvane_find/find_options.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -19,7 +20,16 @@ const char* const kFindUsage =
     "  --check-address ADDRESS/MASK  check that the address is free\n"
     "  --attempts N    echo requests per address (default 3)\n"
     "  --timeout-ms N  wait per echo request in milliseconds (default 2000)\n"
-    "  --help       print this text\n";
+    "  --help       print this text\n"
+    "       norvane-find --set-address MAC ADDRESS/MASK [--gateway G] [--no-check]\n"
+    "                    [--seconds S] [--json]\n"
+    "  Gives the appliance whose hardware address is MAC (00:90:fe:0a:1b:2c) a\n"
+    "  temporary address: checks by echo requests that ADDRESS is free, sends the\n"
+    "  set-address request and prints the appliance's row once it answers again.\n"
+    "  Exit 1 when no such appliance answers, the address is in use or no answer\n"
+    "  comes within S seconds (default 60).\n"
+    "  --gateway G  the default gateway to set (default none)\n"
+    "  --no-check   send without checking that ADDRESS is free\n";
 
 namespace {
 
@@ -52,10 +62,31 @@ bool ParseCount(const std::string& text, int* value) {
 
 }  // namespace
 
+bool ParseMac(const std::string& text, std::array<uint8_t, 6>* mac) {
+    if (text.size() != 17) {
+        return false;
+    }
+    const char separator = text[2];
+    if (separator != ':' && separator != '-') {
+        return false;
+    }
+    for (size_t i = 0; i < 6; ++i) {
+        const std::string pair = text.substr(i * 3, 2);
+        if ((i < 5 && text[i * 3 + 2] != separator) ||
+            !std::isxdigit(static_cast<unsigned char>(pair[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(pair[1]))) {
+            return false;
+        }
+        (*mac)[i] = static_cast<uint8_t>(std::stoul(pair, nullptr, 16));
+    }
+    return true;
+}
+
 bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options,
                       std::string* error) {
     bool attemptsOrTimeout = false;
     bool searchSeconds = false;
+    bool setAddressOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help") {
@@ -79,6 +110,28 @@ bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options
             }
             options->addressMode = arg == "--free-address" ? 1 : 2;
             ++i;
+        } else if (arg == "--set-address") {
+            if (options->setAddress || i + 2 >= args.size() ||
+                !ParseMac(args[i + 1], &options->mac) ||
+                !address::ParseAddressAndMask(args[i + 2], &options->address, &options->mask)) {
+                *error =
+                    "--set-address needs MAC ADDRESS/MASK, such as 00:90:fe:0a:1b:2c "
+                    "192.168.0.10/24";
+                return false;
+            }
+            options->setAddress = true;
+            i += 2;
+        } else if (arg == "--gateway") {
+            if (i + 1 >= args.size() ||
+                !address::ParseDottedAddress(args[i + 1], &options->gateway)) {
+                *error = "--gateway needs an address, such as 192.168.0.1";
+                return false;
+            }
+            setAddressOnly = true;
+            ++i;
+        } else if (arg == "--no-check") {
+            options->noCheck = true;
+            setAddressOnly = true;
         } else if (arg == "--attempts" || arg == "--timeout-ms") {
             int* value = arg == "--attempts" ? &options->attempts : &options->timeoutMs;
             if (i + 1 >= args.size() || !ParseCount(args[i + 1], value)) {
@@ -91,6 +144,17 @@ bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options
             *error = "unknown argument: " + arg;
             return false;
         }
+    }
+    if (setAddressOnly && !options->setAddress) {
+        *error = "--gateway and --no-check go with --set-address";
+        return false;
+    }
+    if (options->setAddress && options->addressMode != 0) {
+        *error = "--set-address goes without --free-address and --check-address";
+        return false;
+    }
+    if (options->setAddress && !searchSeconds) {
+        options->seconds = kSetAddressSeconds;
     }
     if (attemptsOrTimeout && options->addressMode == 0) {
         *error = "--attempts and --timeout-ms go with --free-address or --check-address";

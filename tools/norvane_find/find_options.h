@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,7 +19,19 @@ struct FindOptions {
     uint32_t mask = 0;
     int attempts = 3;
     int timeoutMs = 2000;
+    // --set-address: the appliance by its hardware address gets `address`,
+    // `mask` and `gateway`, unless the address is in use (or --no-check).
+    bool setAddress = false;
+    std::array<uint8_t, 6> mac{};
+    uint32_t gateway = 0;
+    bool noCheck = false;
 };
+
+// How long --set-address waits for the appliance to answer again.
+inline constexpr double kSetAddressSeconds = 60;
+
+// "00:90:fe:0a:1b:2c", also with "-" and in upper case.
+bool ParseMac(const std::string& text, std::array<uint8_t, 6>* mac);
 
 // Reads the command line (without the program name). On failure returns
 // false and says why in `error`.

@@ -1,50 +1,26 @@
 // norvane-find: one search as the window runs it, printed as the window's
-// list would show it.
+// list would show it; or a free address search, or a temporary address.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "address/free_address_cli.h"
-#include "app/device_rows.h"
-#include "platform/poll_loop.h"
-#include "protocol/discovery_client.h"
 #include "tools/norvane_find/find_options.h"
+#include "tools/norvane_find/finder_endpoint.h"
 #include "tools/norvane_find/row_output.h"
+#include "tools/norvane_find/set_address.h"
 
 namespace {
 
-using norvane::protocol::CHostConf_Client;
-
-constexpr uint32_t kDevicesChanged = 1124;
-constexpr uint16_t kAppliancePort = 2010;
-
 int RunSearch(const norvane::find::FindOptions& options) {
-    norvane::platform::PollLoop loop;
-    CHostConf_Client client;
-    client.SetTraceStream(options.trace ? stderr : nullptr);
-    int error = 0;
-    if (!client.IsStarted() || client.Open(&loop, kDevicesChanged, 0, &error) == 0) {
-        std::fprintf(stderr, "norvane-find: cannot open the discovery endpoint (error %d)\n",
-                     error);
+    norvane::find::FinderEndpoint endpoint(options.trace);
+    if (!endpoint.Open() || !endpoint.Search()) {
         return 1;
     }
-    if (client.Search(kAppliancePort, nullptr, &error) == 0) {
-        std::fprintf(stderr, "norvane-find: cannot send the search request (error %d)\n", error);
-        return 1;
-    }
-    norvane::app::DeviceRows rows;
-    const auto deadline = norvane::platform::PollLoop::Clock::now() +
-                          std::chrono::duration_cast<norvane::platform::PollLoop::Clock::duration>(
-                              std::chrono::duration<double>(options.seconds));
-    loop.RunUntil(deadline, [&](uint32_t message, uintptr_t, intptr_t) {
-        if (message == CHostConf_Client::kSocketMessage) {
-            client.ReceiveOne();
-        } else if (message == kDevicesChanged) {
-            rows = norvane::app::BuildRows({&client.Table(1), &client.Table(2), &client.Table(3)},
-                                           std::nullopt);
-        }
-    });
-    client.Close();
+    endpoint.PumpUntil(norvane::find::FinderEndpoint::After(options.seconds), std::nullopt,
+                       [](const norvane::app::DeviceRows&) { return false; });
+    endpoint.client.Close();
+    const norvane::app::DeviceRows& rows = endpoint.rows;
     if (options.json) {
         std::fputs(norvane::find::RowsAsJson(rows).c_str(), stdout);
     } else if (rows.rowRefs.empty()) {
@@ -75,6 +51,9 @@ int main(int argc, char** argv) {
                                                   stdout, stderr) == 0
                    ? 0
                    : 1;
+    }
+    if (options.setAddress) {
+        return norvane::find::RunSetAddress(options);
     }
     return RunSearch(options);
 }

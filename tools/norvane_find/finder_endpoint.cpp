@@ -1,0 +1,66 @@
+#include "tools/norvane_find/finder_endpoint.h"
+
+#include <chrono>
+#include <cstdio>
+
+namespace norvane::find {
+
+namespace {
+
+constexpr uint32_t kDevicesChanged = 1124;
+constexpr uint16_t kAppliancePort = 2010;
+
+}  // namespace
+
+FinderEndpoint::FinderEndpoint(bool trace) {
+    client.SetTraceStream(trace ? stderr : nullptr);
+}
+
+FinderEndpoint::~FinderEndpoint() {
+    client.Close();
+}
+
+bool FinderEndpoint::Open() {
+    int error = 0;
+    if (!client.IsStarted() || client.Open(&loop, kDevicesChanged, 0, &error) == 0) {
+        std::fprintf(stderr, "norvane-find: cannot open the discovery endpoint (error %d)\n",
+                     error);
+        return false;
+    }
+    return true;
+}
+
+bool FinderEndpoint::Search() {
+    int error = 0;
+    if (client.Search(kAppliancePort, nullptr, &error) == 0) {
+        std::fprintf(stderr, "norvane-find: cannot send the search request (error %d)\n", error);
+        return false;
+    }
+    return true;
+}
+
+bool FinderEndpoint::PumpUntil(Clock::time_point deadline,
+                               const std::optional<protocol::MacAddress>& pendingMac,
+                               const std::function<bool(const app::DeviceRows&)>& done) {
+    bool reached = false;
+    loop.RunUntil(deadline, [&](uint32_t message, uintptr_t, intptr_t) {
+        if (message == protocol::CHostConf_Client::kSocketMessage) {
+            client.ReceiveOne();
+        } else if (message == kDevicesChanged) {
+            rows =
+                app::BuildRows({&client.Table(1), &client.Table(2), &client.Table(3)}, pendingMac);
+            if (done(rows)) {
+                reached = true;
+                loop.Quit();
+            }
+        }
+    });
+    return reached;
+}
+
+FinderEndpoint::Clock::time_point FinderEndpoint::After(double seconds) {
+    return Clock::now() +
+           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+}  // namespace norvane::find

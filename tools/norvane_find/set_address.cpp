@@ -1,0 +1,104 @@
+#include "tools/norvane_find/set_address.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "address/free_address_cli.h"
+#include "address/temporary_record.h"
+#include "tools/norvane_find/finder_endpoint.h"
+#include "tools/norvane_find/row_output.h"
+
+namespace norvane::find {
+
+namespace {
+
+constexpr uint16_t kAppliancePort = 2010;
+// The first search waits this long at most for the appliance.
+constexpr double kFindSeconds = 3;
+// The address dialog's check.
+constexpr int kCheckAttempts = 3;
+constexpr int kCheckTimeoutMs = 2000;
+constexpr double kRepeatSeconds = 1;
+
+std::string MacText(const protocol::MacAddress& mac) {
+    char text[18];
+    std::snprintf(text, sizeof text, "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
+    return text;
+}
+
+bool Found(const app::DeviceRows& rows) {
+    return rows.pendingRow != -1;
+}
+
+// The awaited appliance's row alone.
+app::DeviceRows RowOf(const app::DeviceRows& rows) {
+    const protocol::ListRowRef ref = rows.rowRefs[static_cast<size_t>(rows.pendingRow)];
+    app::DeviceRows one;
+    one.listedRecords[ref.recordKind - 1].push_back(rows.RecordAt(ref));
+    one.rowRefs.push_back({ref.packetIdKind, ref.recordKind, 0});
+    return one;
+}
+
+}  // namespace
+
+int RunSetAddress(const FindOptions& options) {
+    FinderEndpoint endpoint(options.trace);
+    if (!endpoint.Open() || !endpoint.Search()) {
+        return 1;
+    }
+    if (!endpoint.PumpUntil(FinderEndpoint::After(kFindSeconds), options.mac, Found)) {
+        std::fprintf(stderr, "norvane-find: no appliance with hardware address %s answered\n",
+                     MacText(options.mac).c_str());
+        return 1;
+    }
+    const protocol::ListRowRef ref =
+        endpoint.rows.rowRefs[static_cast<size_t>(endpoint.rows.pendingRow)];
+    protocol::DeviceRecord record = endpoint.rows.RecordAt(ref);
+    address::FollowAdapterHardwareAddress(ref.recordKind, record);
+
+    const std::string dotted = protocol::DottedAddress(options.address);
+    if (!options.noCheck) {
+        const address::AddressSearchOutcome outcome =
+            address::SearchAddress(2, options.address, options.mask, kCheckAttempts,
+                                   kCheckTimeoutMs, nullptr, address::MakeSocketEchoProber());
+        if (outcome.status != address::AddressSearchOutcome::kRan) {
+            std::fputs("norvane-find: ", stderr);
+            address::ReportSearchFailure(outcome, stderr);
+            return 1;
+        }
+        if (outcome.found == 0) {
+            std::fprintf(stderr, "norvane-find: %s may be in use: it answered an echo request\n",
+                         dotted.c_str());
+            return 1;
+        }
+    }
+
+    address::WriteTemporaryAddress(record, options.address, options.mask, options.gateway);
+    const protocol::MacAddress pending = record.GetBlock(protocol::Block::Primary).macAddress;
+    int error = 0;
+    if (!endpoint.Open() ||
+        endpoint.client.SendSetAddress(kAppliancePort, &ref, record, nullptr, &error) == 0) {
+        std::fprintf(stderr, "norvane-find: cannot send the set-address request (error %d)\n",
+                     error);
+        return 1;
+    }
+    const auto deadline = FinderEndpoint::After(options.seconds);
+    while (FinderEndpoint::Clock::now() < deadline) {
+        if (!endpoint.Search()) {
+            return 1;
+        }
+        const auto tick = std::min(deadline, FinderEndpoint::After(kRepeatSeconds));
+        if (endpoint.PumpUntil(tick, pending, Found)) {
+            const app::DeviceRows row = RowOf(endpoint.rows);
+            std::fputs((options.json ? RowsAsJson(row) : RowsAsTable(row)).c_str(), stdout);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "norvane-find: the appliance did not answer with %s within %g s\n",
+                 dotted.c_str(), options.seconds);
+    return 1;
+}
+
+}  // namespace norvane::find
