@@ -1,0 +1,124 @@
+// norvane-find --set-address against simulated appliances on a network that
+// the host does not have.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/lab/lab_fixture.h"
+
+namespace norvane::lab {
+namespace {
+
+// The appliances sit on 192.168.50.0/24; 10.1.0.128 is taken by another host.
+constexpr const char* kLan = R"(
+lan a
+iface host eth0 a 10.1.0.1/24
+iface taken eth0 a 10.1.0.128/24
+iface s1 eth0 a 192.168.50.11/24 192.168.50.12/24
+)";
+
+// FAR-ONE's hardware address is 02:00:c0:a8:32:0b (from its address); FAR-TWO
+// is known by its first adapter's.
+constexpr const char* kFar = R"({"devices":[
+  {"kind":1,"name":"FAR-ONE","address":"192.168.50.11"},
+  {"kind":2,"name":"FAR-TWO","address":"192.168.50.12","flags":["Adapters12"],
+   "adapters":[{"address":"192.168.50.12","mac":"00:90:fe:00:00:22"}]}
+]})";
+
+constexpr const char* kFarOneMac = "02:00:c0:a8:32:0b";
+
+class SetAddressLab : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!IsRoot()) {
+            GTEST_SKIP() << "lab tests need root to build network namespaces";
+        }
+        std::string error;
+        lab = Lab::Up(kLan, &error);
+        ASSERT_NE(lab, nullptr) << error;
+        sim = lab->StartSim("s1", kFar, {"--move-interface"});
+        ASSERT_NE(sim, nullptr);
+    }
+
+    // norvane-find with its arguments in the host namespace: the exit status
+    // and what it wrote to standard output and standard error.
+    int Find(const std::vector<std::string>& args, std::string* output) {
+        std::string command = "exec " + NorvaneFindPath();
+        for (const std::string& arg : args) {
+            command += " '" + arg + "'";
+        }
+        auto find = lab->Spawn("host", {"/bin/sh", "-c", command + " 2>&1"});
+        EXPECT_NE(find, nullptr);
+        return find == nullptr ? -1 : find->Wait(output);
+    }
+    std::string SimLine(int timeoutMs = 5000) {
+        std::string line;
+        return sim->ReadLine(&line, timeoutMs) ? line : "(no line)";
+    }
+
+    std::unique_ptr<Lab> lab;
+    std::unique_ptr<LabProcess> sim;
+};
+
+TEST_F(SetAddressLab, CheckedAddressIsSetAndTheApplianceAnswersWithIt) {
+    std::string output;
+    ASSERT_EQ(
+        Find({"--set-address", kFarOneMac, "10.1.0.77/24", "--gateway", "10.1.0.254", "--json"},
+             &output),
+        0)
+        << output;
+    EXPECT_EQ(SimLine(), "set-address FAR-ONE 10.1.0.77 255.255.255.0");
+    const nlohmann::json document = nlohmann::json::parse(output, nullptr, false);
+    ASSERT_FALSE(document.is_discarded()) << output;
+    ASSERT_EQ(document["devices"].size(), 1u) << output;
+    EXPECT_EQ(document["devices"][0]["packetIdKind"], 1);
+    EXPECT_EQ(document["devices"][0]["cells"][0], "FAR-ONE");
+    EXPECT_EQ(document["devices"][0]["cells"][1], "10.1.0.77 (固定)");
+
+    // By an adapter's hardware address, written another way.
+    ASSERT_EQ(Find({"--set-address", "00-90-FE-00-00-22", "10.1.0.78/255.255.255.0", "--no-check",
+                    "--seconds", "10"},
+                   &output),
+              0)
+        << output;
+    EXPECT_EQ(SimLine(), "set-address FAR-TWO 10.1.0.78 255.255.255.0");
+    EXPECT_NE(output.find("FAR-TWO"), std::string::npos) << output;
+    EXPECT_NE(output.find("10.1.0.78"), std::string::npos) << output;
+    EXPECT_EQ(output.find("FAR-ONE"), std::string::npos) << output;
+}
+
+TEST_F(SetAddressLab, AddressInUseOrUnknownApplianceSendsNothing) {
+    const struct {
+        const char* mac;
+        const char* address;
+        const char* says;
+    } cases[] = {
+        {kFarOneMac, "10.1.0.128/24", "10.1.0.128 may be in use"},
+        {"00:11:22:33:44:55", "10.1.0.77/24",
+         "no appliance with hardware address 00:11:22:33:44:55"},
+    };
+    for (const auto& c : cases) {
+        std::string output;
+        EXPECT_EQ(Find({"--set-address", c.mac, c.address}, &output), 1) << c.mac;
+        EXPECT_NE(output.find(c.says), std::string::npos) << output;
+        EXPECT_EQ(SimLine(500), "(no line)") << c.mac;
+    }
+}
+
+TEST_F(SetAddressLab, ApplianceThatNeverAnswersAgainEndsInTime) {
+    // The appliances' first reply passes, every later one is dropped.
+    ASSERT_TRUE(lab->Exec("s1",
+                          "echo 'table inet mute { chain out { type filter hook output priority 0; "
+                          "udp sport 2010 quota over 1000 bytes drop; }; }' | nft -f -"));
+    std::string output;
+    EXPECT_EQ(Find({"--set-address", kFarOneMac, "10.1.0.77/24", "--no-check", "--seconds", "2"},
+                   &output),
+              1);
+    EXPECT_EQ(SimLine(), "set-address FAR-ONE 10.1.0.77 255.255.255.0");
+    EXPECT_NE(output.find("did not answer with 10.1.0.77 within 2 s"), std::string::npos) << output;
+}
+
+}  // namespace
+}  // namespace norvane::lab
