@@ -1,0 +1,181 @@
+// The temporary address from the window, end to end: the real dialog in the
+// lab's host namespace, appliances of every kind on a network the host does
+// not have, real echo requests and nas-sim applying the request.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeView>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "address/ip_adr_dialog.h"
+#include "address/search_ip_dialog.h"
+#include "app/main_dialog.h"
+#include "protocol/host_conf_packet.h"
+#include "protocol/little_endian.h"
+#include "tests/gui/main_window_support.h"
+#include "tests/lab/lab_endpoint.h"
+#include "tests/lab/lab_fixture.h"
+
+namespace norvane::lab {
+namespace {
+
+// 10.1.0.128, the first candidate of the host's network, is taken by another
+// host; "watch" listens to what the window sends.
+constexpr const char* kLan = R"(
+lan a
+iface host eth0 a 10.1.0.1/24
+iface taken eth0 a 10.1.0.128/24
+iface watch eth0 a 10.1.0.250/24
+iface s1 eth0 a 192.168.50.11/24 192.168.50.12/24 192.168.50.13/24
+)";
+
+// FAR-TWO is known by its first adapter's hardware address.
+constexpr const char* kFar = R"({"devices":[
+  {"kind":1,"name":"FAR-ONE","address":"192.168.50.11"},
+  {"kind":2,"name":"FAR-TWO","address":"192.168.50.12","flags":["Adapters12"],
+   "adapters":[{"address":"192.168.50.12","mac":"00:90:fe:00:00:22"}]},
+  {"kind":3,"name":"FAR-THREE","address":"192.168.50.13"}
+]})";
+
+// The next set-address request that the watcher hears.
+bool NextSetAddress(Capture& capture, Captured* packet) {
+    while (capture.Next(packet, 5000)) {
+        if (packet->bytes.size() > protocol::kRecordSize &&
+            protocol::ReadU32(packet->bytes.data() + packet->bytes.size() - 624) ==
+                protocol::kCommandSetAddress) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Question 131 gets Yes; the IP address dialog searches automatically.
+struct UserAnswers {
+    bool asked = false;
+    bool dialog = false;
+    std::string unexpected;
+
+    std::unique_ptr<testing_support::ModalAnswerer> Start() {
+        return std::make_unique<testing_support::ModalAnswerer>([this](QWidget* shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                if (!dialog) {
+                    asked = true;
+                    box->button(QMessageBox::Yes)->click();
+                } else {
+                    unexpected = box->text().toStdString();
+                    box->button(QMessageBox::Ok)->click();
+                }
+                return false;
+            }
+            auto* ipDialog = dynamic_cast<address::CIpAdrDlg*>(shown);
+            if (ipDialog != nullptr && !dialog) {
+                dialog = true;
+                static_cast<QRadioButton*>(ipDialog->Control(address::CIpAdrDlg::kModeGroup))
+                    ->click();
+                static_cast<QPushButton*>(ipDialog->Control(1))->click();
+            }
+            return false;
+        });
+    }
+};
+
+TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
+    if (!IsRoot()) {
+        GTEST_SKIP() << "lab tests need root to build network namespaces";
+    }
+    std::string error;
+    const std::unique_ptr<Lab> lab = Lab::Up(kLan, &error);
+    ASSERT_NE(lab, nullptr) << error;
+    const std::unique_ptr<LabProcess> sim = lab->StartSim("s1", kFar, {"--move-interface"});
+    ASSERT_NE(sim, nullptr);
+    Capture capture(lab->Namespace("watch"));
+    ASSERT_TRUE(capture.ok());
+    const testing_support::ScratchProfile profile;
+    InsideNamespace host(lab->Namespace("host"));
+    ASSERT_TRUE(host.ok());
+
+    app::CKESTRILDlg window;
+    window.client.SetTraceStream(nullptr);
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    QAbstractItemModel* model = window.List()->model();
+    // The row selected, and its address, as the wait ended.
+    std::string selectedName;
+    QString selectedAddress;
+    QObject::connect(window.List()->selectionModel(), &QItemSelectionModel::currentChanged,
+                     [&](const QModelIndex& current) {
+                         if (window.addressSetting == 1 && current.isValid()) {
+                             selectedName =
+                                 model->index(current.row(), 0).data().toString().toStdString();
+                             selectedAddress = model->index(current.row(), 1).data().toString();
+                         }
+                     });
+
+    const struct {
+        const char* name;
+        const char* address;  // the free address found: .128 is taken, then each moved one
+        protocol::MacAddress pending;
+    } cases[] = {
+        {"FAR-ONE", "10.1.0.64", {0x02, 0x00, 0xC0, 0xA8, 0x32, 0x0B}},
+        {"FAR-TWO", "10.1.0.127", {0x00, 0x90, 0xFE, 0x00, 0x00, 0x22}},
+        {"FAR-THREE", "10.1.0.190", {0x02, 0x00, 0xC0, 0xA8, 0x32, 0x0D}},
+    };
+    for (int row = 0; row < 3; ++row) {
+        const auto& c = cases[row];
+        window.StartSearch(app::CKESTRILDlg::kSearchTicks);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, 5000));
+        ASSERT_EQ(model->index(row, 0).data().toString().toStdString(), c.name);
+        // As an action does: the search stops, then the flow runs.
+        window.StopSearch();
+        const protocol::ListRowRef ref = window.rowRefs()[static_cast<size_t>(row)];
+        protocol::DeviceRecord& record = window.listedRecords()[ref.recordKind - 1][ref.index];
+        UserAnswers user;
+        std::string text;
+        int length = -1;
+        {
+            const auto answerer = user.Start();
+            length = address::ResolveDeviceAddress(window, ref.recordKind, record, ref, text);
+        }
+        ASSERT_EQ(length, 0) << c.name;
+        EXPECT_TRUE(user.asked) << c.name;
+        ASSERT_TRUE(user.dialog) << c.name;
+        ASSERT_EQ(user.unexpected, "") << c.name;
+        EXPECT_EQ(window.addressSetting, 1) << c.name;
+        EXPECT_EQ(window.pendingMac, c.pending) << c.name;
+        EXPECT_EQ(window.ControlText(1011), "中止(&A)");
+        EXPECT_FALSE(window.List()->isEnabled());
+
+        // The request: the family's identifier and the edited record.
+        Captured packet;
+        ASSERT_TRUE(NextSetAddress(capture, &packet)) << c.name;
+        const std::string_view id = protocol::IdentifierOf(ref.packetIdKind);
+        EXPECT_EQ(std::string(packet.bytes.begin() + 4, packet.bytes.begin() + 4 + id.size()), id);
+        EXPECT_EQ(packet.destination, 0xFFFFFFFFu);
+        EXPECT_TRUE(std::equal(record.Image().begin(), record.Image().end(),
+                               packet.bytes.end() - protocol::kRecordSize))
+            << c.name;
+        EXPECT_EQ(protocol::DottedAddress(record.GetBlock(protocol::Block::Primary).address),
+                  c.address);
+        std::string line;
+        ASSERT_TRUE(sim->ReadLine(&line, 5000));
+        EXPECT_EQ(line, std::string("set-address ") + c.name + " " + c.address + " 255.255.255.0");
+
+        // The wait ends with the appliance's own report selected.
+        selectedName.clear();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.addressSetting == 0; }, 10000)) << c.name;
+        EXPECT_EQ(selectedName, c.name);
+        EXPECT_TRUE(selectedAddress.startsWith(QString(c.address) + " "))
+            << selectedAddress.toStdString();
+        EXPECT_EQ(window.ControlText(1011), "設定(&S)");
+        EXPECT_TRUE(window.List()->isEnabled());
+        EXPECT_EQ(window.endpointOpen, 0);
+    }
+}
+
+}  // namespace
+}  // namespace norvane::lab
