@@ -6,26 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_fixture.h"
 
 namespace norvane::lab {
 namespace {
-
-// The appliances sit on 192.168.50.0/24; 10.1.0.128 is taken by another host.
-constexpr const char* kLan = R"(
-lan a
-iface host eth0 a 10.1.0.1/24
-iface taken eth0 a 10.1.0.128/24
-iface s1 eth0 a 192.168.50.11/24 192.168.50.12/24
-)";
-
-// FAR-ONE's hardware address is 02:00:c0:a8:32:0b (from its address); FAR-TWO
-// is known by its first adapter's.
-constexpr const char* kFar = R"({"devices":[
-  {"kind":1,"name":"FAR-ONE","address":"192.168.50.11"},
-  {"kind":2,"name":"FAR-TWO","address":"192.168.50.12","flags":["Adapters12"],
-   "adapters":[{"address":"192.168.50.12","mac":"00:90:fe:00:00:22"}]}
-]})";
 
 constexpr const char* kFarOneMac = "02:00:c0:a8:32:0b";
 
@@ -36,9 +21,9 @@ protected:
             GTEST_SKIP() << "lab tests need root to build network namespaces";
         }
         std::string error;
-        lab = Lab::Up(kLan, &error);
+        lab = Lab::Up(kFarLan, &error);
         ASSERT_NE(lab, nullptr) << error;
-        sim = lab->StartSim("s1", kFar, {"--move-interface"});
+        sim = lab->StartSim("s1", kFarAppliances, {"--move-interface"});
         ASSERT_NE(sim, nullptr);
     }
 

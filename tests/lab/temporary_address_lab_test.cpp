@@ -18,29 +18,12 @@
 #include "protocol/host_conf_packet.h"
 #include "protocol/little_endian.h"
 #include "tests/gui/main_window_support.h"
+#include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
 
 namespace norvane::lab {
 namespace {
-
-// 10.1.0.128, the first candidate of the host's network, is taken by another
-// host; "watch" listens to what the window sends.
-constexpr const char* kLan = R"(
-lan a
-iface host eth0 a 10.1.0.1/24
-iface taken eth0 a 10.1.0.128/24
-iface watch eth0 a 10.1.0.250/24
-iface s1 eth0 a 192.168.50.11/24 192.168.50.12/24 192.168.50.13/24
-)";
-
-// FAR-TWO is known by its first adapter's hardware address.
-constexpr const char* kFar = R"({"devices":[
-  {"kind":1,"name":"FAR-ONE","address":"192.168.50.11"},
-  {"kind":2,"name":"FAR-TWO","address":"192.168.50.12","flags":["Adapters12"],
-   "adapters":[{"address":"192.168.50.12","mac":"00:90:fe:00:00:22"}]},
-  {"kind":3,"name":"FAR-THREE","address":"192.168.50.13"}
-]})";
 
 // The next set-address request that the watcher hears.
 bool NextSetAddress(Capture& capture, Captured* packet) {
@@ -89,9 +72,10 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         GTEST_SKIP() << "lab tests need root to build network namespaces";
     }
     std::string error;
-    const std::unique_ptr<Lab> lab = Lab::Up(kLan, &error);
+    const std::unique_ptr<Lab> lab = Lab::Up(kFarLan, &error);
     ASSERT_NE(lab, nullptr) << error;
-    const std::unique_ptr<LabProcess> sim = lab->StartSim("s1", kFar, {"--move-interface"});
+    const std::unique_ptr<LabProcess> sim =
+        lab->StartSim("s1", kFarAppliances, {"--move-interface"});
     ASSERT_NE(sim, nullptr);
     Capture capture(lab->Namespace("watch"));
     ASSERT_TRUE(capture.ok());
