@@ -9,8 +9,11 @@
 #include <QRadioButton>
 #include <QStringList>
 #include <QTest>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "address/search_ip_dialog.h"
 #include "free_address_prober.h"
@@ -54,6 +57,8 @@ struct ShownDialog {
     std::string caption;
     bool cancelSearch = false;
     bool searched = false;
+    // Set once the search has been cancelled.
+    std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 
     explicit ShownDialog(const net::AdapterInfo* given)
         : adapter(given != nullptr ? *given : net::AdapterInfo{}),
@@ -96,6 +101,7 @@ struct ShownDialog {
             if (auto* search = dynamic_cast<CSearchIpDlg*>(shown)) {
                 if (!searched && cancelSearch) {
                     search->reject();
+                    *cancelled = true;
                 }
                 searched = true;
             }
@@ -227,10 +233,11 @@ TEST(IpAdrDialogTest, CancelledSearchKeepsTheDialogOpenWithoutMessage) {
     const net::AdapterInfo lan = Adapter(Ip(192, 168, 1, 20), Ip(255, 255, 255, 0), 0);
     for (int mode : {0, 1}) {
         ShownDialog shown(&lan);
-        // Each echo request waits, so the search is still running when the
-        // user cancels it.
-        shown.prober->onCall = [](int) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // The echo request waits until the user has cancelled the search.
+        shown.prober->onCall = [cancelled = shown.cancelled](int) {
+            for (int i = 0; i < 1000 && !*cancelled; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         };
         shown.cancelSearch = true;
         if (mode == 0) {
