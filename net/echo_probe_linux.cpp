@@ -81,11 +81,20 @@ bool ReadEchoHeader(const uint8_t* data, size_t size, EchoHeader* header) {
 
 enum class Answer { kNone, kReply, kTimedOut, kOther };
 
+// Takes the socket's pending error, so that poll does not spin on it.
+int TakeSocketError(const EchoSocket& s) {
+    int pending = 0;
+    socklen_t pendingLength = sizeof(pending);
+    getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &pending, &pendingLength);
+    return pending;
+}
+
 // An error-queue entry about our request. Only a host-unreachable that our
 // own stack reports means silence: address resolution found nobody there.
 // Any other local error is a fault of this computer and must never make an
-// address look free.
-Answer ReadError(const EchoSocket& s, uint16_t id, uint16_t sequence) {
+// address look free; so is an error the socket `reported` without an entry
+// to say what it was.
+Answer ReadError(const EchoSocket& s, uint16_t id, uint16_t sequence, bool reported) {
     uint8_t data[64];
     alignas(cmsghdr) char control[512];
     sockaddr_in from{};
@@ -98,8 +107,11 @@ Answer ReadError(const EchoSocket& s, uint16_t id, uint16_t sequence) {
     message.msg_control = control;
     message.msg_controllen = sizeof(control);
     const ssize_t n = recvmsg(s.fd, &message, MSG_ERRQUEUE | MSG_DONTWAIT);
+    if (n < 0) {
+        return reported ? Answer::kOther : Answer::kNone;
+    }
     EchoHeader sent{};
-    if (n < 0 || !ReadEchoHeader(data, static_cast<size_t>(n), &sent) || sent.type != ICMP_ECHO ||
+    if (!ReadEchoHeader(data, static_cast<size_t>(n), &sent) || sent.type != ICMP_ECHO ||
         sent.sequence != sequence || (s.raw && sent.id != id)) {
         return Answer::kNone;
     }
@@ -119,17 +131,21 @@ Answer ReadError(const EchoSocket& s, uint16_t id, uint16_t sequence) {
                    ? Answer::kTimedOut
                    : Answer::kOther;
     }
-    return Answer::kNone;
+    // About our request, but without the details.
+    return Answer::kOther;
 }
 
-Answer ReadReply(const EchoSocket& s, in_addr_t target, uint16_t id, uint16_t sequence) {
+Answer ReadReply(const EchoSocket& s, uint16_t id, uint16_t sequence, in_addr_t target) {
     uint8_t data[1500];
     sockaddr_in from{};
     socklen_t fromLength = sizeof(from);
     const ssize_t n = recvfrom(s.fd, data, sizeof(data), MSG_DONTWAIT,
                                reinterpret_cast<sockaddr*>(&from), &fromLength);
     if (n < 0) {
-        return Answer::kNone;
+        // The receive hands over an error in place of a datagram; what it
+        // was is in the error queue.
+        const bool failed = errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR;
+        return failed ? ReadError(s, id, sequence, true) : Answer::kNone;
     }
     const uint8_t* icmp = data;
     auto size = static_cast<size_t>(n);
@@ -207,13 +223,9 @@ int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) {
         }
         Answer answer = Answer::kNone;
         if ((ready.revents & POLLERR) != 0) {
-            answer = ReadError(s, id, sequence);
-            // Clears a pending socket error, so that poll does not spin on it.
-            int pending = 0;
-            socklen_t pendingLength = sizeof(pending);
-            getsockopt(s.fd, SOL_SOCKET, SO_ERROR, &pending, &pendingLength);
+            answer = ReadError(s, id, sequence, TakeSocketError(s) != 0);
         } else if ((ready.revents & POLLIN) != 0) {
-            answer = ReadReply(s, target.sin_addr.s_addr, id, sequence);
+            answer = ReadReply(s, id, sequence, target.sin_addr.s_addr);
         }
         switch (answer) {
             case Answer::kReply:

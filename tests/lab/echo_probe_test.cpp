@@ -113,6 +113,39 @@ TEST_P(EchoProbeLabTest, HostUnreachableFromTheApplianceIsNotATimeOut) {
     EXPECT_EQ(outcome.error, 0);
 }
 
+TEST_P(EchoProbeLabTest, FaultsOfThisComputerAreNotATimeOut) {
+    // Each refuses the request on the host itself; the first with the very
+    // message that a failed address resolution gives. None may make the
+    // address look free.
+    const struct {
+        const char* name;
+        const char* setUp;
+        const char* tearDown;
+    } cases[] = {
+        {"own firewall rejects",
+         "echo 'table inet guard { chain out { type filter hook output priority 0; "
+         "icmp type echo-request reject with icmp type host-unreachable; }; }' | nft -f -",
+         "nft delete table inet guard"},
+        {"own firewall drops",
+         "echo 'table inet guard { chain out { type filter hook output priority 0; "
+         "icmp type echo-request drop; }; }' | nft -f -",
+         "nft delete table inet guard"},
+        {"unreachable route", "ip route add unreachable 10.77.0.99/32",
+         "ip route del unreachable 10.77.0.99/32"},
+        {"prohibit route", "ip route add prohibit 10.77.0.99/32",
+         "ip route del prohibit 10.77.0.99/32"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(lab->Exec("host", c.setUp)) << c.name;
+        const Outcome outcome = Probe(EchoLab::kUnused, 2000);
+        EXPECT_EQ(outcome.result, 0) << c.name;
+        EXPECT_EQ(outcome.error, 0) << c.name;
+        ASSERT_TRUE(lab->Exec("host", c.tearDown)) << c.name;
+    }
+    // Without them the same address is silent again.
+    EXPECT_EQ(Probe(EchoLab::kUnused, 1000).error, kWsaEtimedout);
+}
+
 TEST_P(EchoProbeLabTest, UnusedAddressTimesOut) {
     const Outcome outcome = Probe(EchoLab::kUnused, 1000);
     EXPECT_EQ(outcome.result, 0);
