@@ -16,9 +16,9 @@
 #include <string>
 
 #include "app/main_dialog.h"
-#include "tests/gui/main_window_support.h"
 #include "tests/lab/burst_lab.h"
 #include "tests/lab/lab_fixture.h"
+#include "tests/support/qt/main_window_support.h"
 
 namespace {
 

@@ -1,6 +1,3 @@
-add_library(norvane_echo_lab STATIC ${CMAKE_CURRENT_LIST_DIR}/echo_probe_lab.cpp)
-target_link_libraries(norvane_echo_lab PUBLIC norvane_lab_fixture)
-
 norvane_test(NAME echo_probe_lab_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/echo_probe_test.cpp
     LIBS norvane_net norvane_echo_lab LABELS lab TIMEOUT 120)

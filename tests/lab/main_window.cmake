@@ -1,7 +1,6 @@
 if(NORVANE_GUI)
     norvane_test(NAME main_window_lab_test
         SOURCES ${CMAKE_CURRENT_LIST_DIR}/main_window_lab_test.cpp
-                ${PROJECT_SOURCE_DIR}/tests/gui/main_window_support.cpp
-        LIBS norvane_app norvane_lab_fixture norvane_gui_test_main
+        LIBS norvane_app norvane_lab_fixture norvane_test_support_qt norvane_gui_test_main
         LABELS lab TIMEOUT 90)
 endif()

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/main_dialog.h"
-#include "tests/gui/main_window_support.h"
 #include "tests/lab/lab_fixture.h"
+#include "tests/support/qt/main_window_support.h"
 
 namespace norvane::lab {
 namespace {

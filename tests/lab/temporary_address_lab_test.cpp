@@ -17,10 +17,10 @@
 #include "app/main_dialog.h"
 #include "protocol/host_conf_packet.h"
 #include "protocol/little_endian.h"
-#include "tests/gui/main_window_support.h"
 #include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
+#include "tests/support/qt/main_window_support.h"
 
 namespace norvane::lab {
 namespace {

@@ -7,7 +7,7 @@
 #include "protocol/device_record.h"
 #include "protocol/little_endian.h"
 #include "res/string_table.h"
-#include "tests/unit/record_builder.h"
+#include "tests/support/record_builder.h"
 
 namespace norvane::protocol {
 namespace {

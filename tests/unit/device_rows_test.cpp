@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/device_rows.h"
-#include "tests/unit/record_builder.h"
+#include "tests/support/record_builder.h"
 
 namespace norvane::app {
 namespace {

@@ -1,4 +1,4 @@
-#include "main_window_support.h"
+#include "tests/support/qt/main_window_support.h"
 
 #include <sched.h>
 

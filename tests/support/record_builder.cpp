@@ -1,4 +1,4 @@
-#include "tests/unit/record_builder.h"
+#include "tests/support/record_builder.h"
 
 #include <algorithm>
 

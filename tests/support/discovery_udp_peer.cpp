@@ -1,4 +1,4 @@
-#include "discovery_udp_peer.h"
+#include "tests/support/discovery_udp_peer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
