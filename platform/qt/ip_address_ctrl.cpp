@@ -103,6 +103,12 @@ CIPAddressCtrl::CIPAddressCtrl(QWidget* parent) : QFrame(parent) {
     connect(qApp, &QApplication::focusChanged, this, [this] { leavingByTab = false; });
 }
 
+// The fields go after this body, and a focused one reports its focus
+// change on the way: this control must no longer hear it.
+CIPAddressCtrl::~CIPAddressCtrl() {
+    QObject::disconnect(qApp, nullptr, this, nullptr);
+}
+
 void CIPAddressCtrl::SetAddress(uint32_t value) {
     for (int i = 0; i < kFieldCount; ++i) {
         Field(i)->setText(QString::number(value >> (24 - 8 * i) & 0xFF));

@@ -20,6 +20,7 @@ public:
     static constexpr int kFieldCount = 4;
 
     explicit CIPAddressCtrl(QWidget* parent = nullptr);
+    ~CIPAddressCtrl() override;
 
     // IPM_SETADDRESS: fills all four fields.
     void SetAddress(uint32_t value);
