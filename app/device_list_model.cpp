@@ -14,6 +14,7 @@ DeviceListModel::DeviceListModel(QObject* parent) : QAbstractTableModel(parent) 
 void DeviceListModel::Replace(DeviceRows newRows) {
     beginResetModel();
     rows = std::move(newRows);
+    reported.reset();
     shown = true;
     cachedRow = -1;
     endResetModel();
@@ -27,7 +28,9 @@ void DeviceListModel::Clear() {
 }
 
 DeviceRows& DeviceListModel::MutableRows() {
-    cachedRow = -1;
+    if (!reported) {
+        reported = rows.listedRecords;
+    }
     return rows;
 }
 
@@ -45,7 +48,8 @@ int DeviceListModel::columnCount(const QModelIndex& parent) const {
 const RowCells& DeviceListModel::CellsOfRow(int row) const {
     if (row != cachedRow) {
         const protocol::ListRowRef& ref = rows.rowRefs[static_cast<size_t>(row)];
-        cachedCells = CellsOf(rows.RecordAt(ref), ref.recordKind);
+        const auto& records = reported ? *reported : rows.listedRecords;
+        cachedCells = CellsOf(records[ref.recordKind - 1][ref.index], ref.recordKind);
         cachedRow = row;
     }
     return cachedCells;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <array>
+#include <optional>
+#include <vector>
 
 #include "app/device_rows.h"
 
@@ -18,7 +21,8 @@ public:
     void Clear();
 
     const DeviceRows& Rows() const { return rows; }
-    // For edits of a record in place.
+    // For edits of a record in place; the rows keep their cells until the
+    // next Replace.
     DeviceRows& MutableRows();
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -30,6 +34,10 @@ private:
     const RowCells& CellsOfRow(int row) const;
 
     DeviceRows rows;
+    // The records as the rebuild found them, kept from the first edit on:
+    // a row shows what its appliance reported, not what an action wrote
+    // into its record since.
+    std::optional<std::array<std::vector<protocol::DeviceRecord>, 3>> reported;
     bool shown = false;
     // The view asks for a row's cells one by one: keep the last row's.
     mutable int cachedRow = -1;

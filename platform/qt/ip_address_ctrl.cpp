@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QToolTip>
 
@@ -73,6 +75,26 @@ protected:
         } else {
             QLineEdit::keyPressEvent(event);
         }
+    }
+
+    // The menu's Paste goes the way of Ctrl+V, so that a dotted address
+    // fills every field there too.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        // The standard Paste is known by its shortcut, whatever the language.
+        const QString pasteKey =
+            u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+        for (QAction* action : menu->actions()) {
+            if (!action->text().endsWith(pasteKey)) {
+                continue;
+            }
+            action->setObjectName(QStringLiteral("edit-paste"));
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this,
+                    [this] { control->Paste(index, QApplication::clipboard()->text()); });
+        }
+        menu->popup(event->globalPos());
     }
 
 private:

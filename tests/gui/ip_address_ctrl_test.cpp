@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -104,14 +106,30 @@ TEST(IpAddressCtrlTest, PasteOfDottedAddressFillsEveryField) {
         {"12", Ip(0, 12, 0, 0), 1},           // digits go into the field
         {"host.example", Ip(0, 0, 0, 0), 0},  // ignored
     };
-    for (const auto& c : cases) {
-        Form<CIPAddressCtrl> form;
-        form.control->SetFieldFocus(1);
-        QApplication::clipboard()->setText(QString::fromUtf8(c.text));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
-        uint32_t value = 1;
-        EXPECT_EQ(form.control->GetAddress(&value), c.filled) << c.text;
-        EXPECT_EQ(value, c.value) << c.text;
+    // By Ctrl+V and by the field's context menu.
+    for (bool byMenu : {false, true}) {
+        for (const auto& c : cases) {
+            Form<CIPAddressCtrl> form;
+            form.control->SetFieldFocus(1);
+            QApplication::clipboard()->setText(QString::fromUtf8(c.text));
+            QWidget* field = QApplication::focusWidget();
+            if (byMenu) {
+                QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(1, 1),
+                                       field->mapToGlobal(QPoint(1, 1)));
+                QApplication::sendEvent(field, &open);
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                ASSERT_NE(menu, nullptr);
+                auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+                ASSERT_NE(paste, nullptr);
+                paste->trigger();
+                menu->close();
+            } else {
+                QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+            }
+            uint32_t value = 1;
+            EXPECT_EQ(form.control->GetAddress(&value), c.filled) << c.text << " menu " << byMenu;
+            EXPECT_EQ(value, c.value) << c.text << " menu " << byMenu;
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include "free_address_prober.h"
 #include "main_window_support.h"
 #include "platform/message_box.h"
+#include "platform/qt/dialog_units.h"
 #include "platform/qt/ip_address_ctrl.h"
 #include "res/string_table.h"
 
@@ -146,6 +147,41 @@ TEST(IpAdrDialogTest, InitialValuesFollowTheAdapter) {
             EXPECT_TRUE(dialog.Control(id)->isEnabled()) << id;
         }
         EXPECT_EQ(QApplication::focusWidget(), shown.Ctrl(CIpAdrDlg::kAddress)->Field(3)) << c.name;
+    }
+}
+
+TEST(IpAdrDialogTest, TemplateLaysOutTheControlsAndTabGoesThroughTheFields) {
+    const net::AdapterInfo lan =
+        Adapter(Ip(192, 168, 1, 20), Ip(255, 255, 255, 0), Ip(192, 168, 1, 254));
+    ShownDialog shown(&lan);
+    const QFont font = shown.dialog.font();
+    EXPECT_EQ(shown.dialog.size(), platform::DluRect(font, 0, 0, 197, 173).size());
+    const struct {
+        int id;
+        QRect rect;
+    } controls[] = {
+        {1005, platform::DluRect(font, 3, 69, 189, 80)},
+        {1007, platform::DluRect(font, 94, 87, 92, 13)},
+        {1009, platform::DluRect(font, 94, 107, 92, 13)},
+        {1020, platform::DluRect(font, 94, 127, 92, 13)},
+        {platform::IDOK, platform::DluRect(font, 89, 154, 50, 14)},
+        {platform::IDCANCEL, platform::DluRect(font, 143, 154, 50, 14)},
+        {1010, platform::DluRect(font, 9, 3, 179, 29)},
+        {1003, platform::DluRect(font, 7, 35, 172, 10)},
+        {1004, platform::DluRect(font, 7, 52, 88, 10)},
+    };
+    for (const auto& c : controls) {
+        EXPECT_EQ(shown.dialog.Control(c.id)->geometry(), c.rect) << c.id;
+    }
+    // From the address's fourth field on to the mask and the gateway, each
+    // entered at its first field, then the buttons.
+    const QWidget* order[] = {
+        shown.Ctrl(CIpAdrDlg::kMask)->Field(0), shown.Ctrl(CIpAdrDlg::kGateway)->Field(0),
+        shown.dialog.Control(platform::IDOK), shown.dialog.Control(platform::IDCANCEL)};
+    ASSERT_EQ(QApplication::focusWidget(), shown.Ctrl(CIpAdrDlg::kAddress)->Field(3));
+    for (const QWidget* next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next);
     }
 }
 

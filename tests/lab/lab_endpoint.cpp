@@ -8,6 +8,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "protocol/host_conf_packet.h"
+#include "protocol/little_endian.h"
 #include "tests/lab/lab_fixture.h"
 
 namespace norvane::lab {
@@ -102,6 +104,17 @@ bool Capture::Next(Captured* out, int timeoutMs) {
         }
     }
     return true;
+}
+
+bool NextSetAddress(Capture& capture, Captured* packet, int timeoutMs) {
+    while (capture.Next(packet, timeoutMs)) {
+        if (packet->bytes.size() > protocol::kRecordSize &&
+            protocol::ReadU32(packet->bytes.data() + packet->bytes.size() - protocol::kRecordSize -
+                              4) == protocol::kCommandSetAddress) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace norvane::lab

@@ -57,4 +57,8 @@ private:
     int fd = -1;
 };
 
+// The next set-address request that `capture` hears, each packet awaited
+// for timeoutMs at most.
+bool NextSetAddress(Capture& capture, Captured* packet, int timeoutMs = 5000);
+
 }  // namespace norvane::lab

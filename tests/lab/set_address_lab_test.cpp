@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "protocol/device_record.h"
+#include "protocol/host_conf_packet.h"
 #include "tests/lab/far_appliances.h"
+#include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
 
 namespace norvane::lab {
@@ -25,6 +28,8 @@ protected:
         ASSERT_NE(lab, nullptr) << error;
         sim = lab->StartSim("s1", kFarAppliances, {"--move-interface"});
         ASSERT_NE(sim, nullptr);
+        capture = std::make_unique<Capture>(lab->Namespace("watch"));
+        ASSERT_TRUE(capture->ok());
     }
 
     // norvane-find with its arguments in the host namespace: the exit status
@@ -43,8 +48,30 @@ protected:
         return sim->ReadLine(&line, timeoutMs) ? line : "(no line)";
     }
 
+    // The set-address request heard: its family's identifier and the record
+    // as the window's flow edits it.
+    void ExpectRequest(uint32_t packetIdKind, const char* address, uint32_t gateway,
+                       const protocol::MacAddress& mac) {
+        Captured packet;
+        ASSERT_TRUE(NextSetAddress(*capture, &packet)) << address;
+        const std::string_view id = protocol::IdentifierOf(packetIdKind);
+        EXPECT_EQ(
+            std::string_view(reinterpret_cast<const char*>(packet.bytes.data()) + 4, id.size()),
+            id);
+        EXPECT_EQ(packet.destination, 0xFFFFFFFFu);
+        const protocol::DeviceRecord record(packet.bytes.data() + packet.bytes.size() -
+                                            protocol::kRecordSize);
+        const protocol::AddressBlock primary = record.GetBlock(protocol::Block::Primary);
+        EXPECT_EQ(protocol::DottedAddress(primary.address), address);
+        EXPECT_EQ(primary.subnetMask, 0xFFFFFF00u);
+        EXPECT_EQ(primary.gateway, gateway);
+        EXPECT_EQ(primary.macAddress, mac);
+        EXPECT_EQ(record.flags() & protocol::FlagPrimaryDhcp, 0u);
+    }
+
     std::unique_ptr<Lab> lab;
     std::unique_ptr<LabProcess> sim;
+    std::unique_ptr<Capture> capture;
 };
 
 TEST_F(SetAddressLab, CheckedAddressIsSetAndTheApplianceAnswersWithIt) {
@@ -55,6 +82,8 @@ TEST_F(SetAddressLab, CheckedAddressIsSetAndTheApplianceAnswersWithIt) {
         0)
         << output;
     EXPECT_EQ(SimLine(), "set-address FAR-ONE 10.1.0.77 255.255.255.0");
+    ExpectRequest(protocol::kPacketIdQuintor, "10.1.0.77", 0x0A0100FE,
+                  {0x02, 0x00, 0xC0, 0xA8, 0x32, 0x0B});
     const nlohmann::json document = nlohmann::json::parse(output, nullptr, false);
     ASSERT_FALSE(document.is_discarded()) << output;
     ASSERT_EQ(document["devices"].size(), 1u) << output;
@@ -69,6 +98,8 @@ TEST_F(SetAddressLab, CheckedAddressIsSetAndTheApplianceAnswersWithIt) {
               0)
         << output;
     EXPECT_EQ(SimLine(), "set-address FAR-TWO 10.1.0.78 255.255.255.0");
+    // Known by its first adapter's hardware address, which stands in primary.
+    ExpectRequest(protocol::kPacketIdTorvex, "10.1.0.78", 0, {0x00, 0x90, 0xFE, 0x00, 0x00, 0x22});
     EXPECT_NE(output.find("FAR-TWO"), std::string::npos) << output;
     EXPECT_NE(output.find("10.1.0.78"), std::string::npos) << output;
     EXPECT_EQ(output.find("FAR-ONE"), std::string::npos) << output;
@@ -89,6 +120,8 @@ TEST_F(SetAddressLab, AddressInUseOrUnknownApplianceSendsNothing) {
         EXPECT_EQ(Find({"--set-address", c.mac, c.address}, &output), 1) << c.mac;
         EXPECT_NE(output.find(c.says), std::string::npos) << output;
         EXPECT_EQ(SimLine(500), "(no line)") << c.mac;
+        Captured packet;
+        EXPECT_FALSE(NextSetAddress(*capture, &packet, 300)) << c.mac;
     }
 }
 

@@ -16,7 +16,6 @@
 #include "address/search_ip_dialog.h"
 #include "app/main_dialog.h"
 #include "protocol/host_conf_packet.h"
-#include "protocol/little_endian.h"
 #include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
@@ -24,18 +23,6 @@
 
 namespace norvane::lab {
 namespace {
-
-// The next set-address request that the watcher hears.
-bool NextSetAddress(Capture& capture, Captured* packet) {
-    while (capture.Next(packet, 5000)) {
-        if (packet->bytes.size() > protocol::kRecordSize &&
-            protocol::ReadU32(packet->bytes.data() + packet->bytes.size() - 624) ==
-                protocol::kCommandSetAddress) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // Question 131 gets Yes; the IP address dialog searches automatically.
 struct UserAnswers {
@@ -126,6 +113,10 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
             length = address::ResolveDeviceAddress(window, ref.recordKind, record, ref, text);
         }
         ASSERT_EQ(length, 0) << c.name;
+        // The row shows what the appliance last reported until it reports again.
+        EXPECT_TRUE(
+            model->index(row, 1).data().toString().startsWith(QStringLiteral("192.168.50.")))
+            << c.name;
         EXPECT_TRUE(user.asked) << c.name;
         ASSERT_TRUE(user.dialog) << c.name;
         ASSERT_EQ(user.unexpected, "") << c.name;
