@@ -1,6 +1,5 @@
 #include "protocol/discovery_client.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <chrono>
@@ -68,8 +67,8 @@ int CHostConf_Client::Open(platform::MessageTarget* window, uint32_t message, ui
         return 0;
     }
     AskReceiveBuffer();
-    for (auto& table : tables) {
-        table.clear();
+    for (DeviceTable& table : tables) {
+        table.Clear();
     }
     backlog.clear();
     // Readiness by message implies a socket that never blocks: a message that
@@ -138,17 +137,9 @@ void CHostConf_Client::StoreRecord(const uint8_t* record, uint32_t, uint32_t rec
     if (record == nullptr || !IsRecordKind(recordKind)) {
         return;
     }
-    const DeviceRecord copy(record);
-    const MacAddress key = copy.TableKey(recordKind);
-    std::vector<DeviceRecord>& table = Table(recordKind);
-    const auto same = std::find_if(table.begin(), table.end(), [&](const DeviceRecord& entry) {
-        return entry.TableKey(recordKind) == key;
-    });
-    if (same != table.end()) {
-        table.erase(same);
+    if (tables[recordKind - 1].Store(DeviceRecord(record))) {
+        Notify(1, 0);
     }
-    table.push_back(copy);
-    Notify(1, 0);
 }
 
 void CHostConf_Client::Notify(uintptr_t wParam, intptr_t lParam) {
@@ -232,12 +223,12 @@ void CHostConf_Client::ReceiveOne() {
 
 std::vector<DeviceRecord>& CHostConf_Client::Table(uint32_t recordKind) {
     assert(IsRecordKind(recordKind));
-    return tables[recordKind - 1];
+    return tables[recordKind - 1].Entries();
 }
 
 const std::vector<DeviceRecord>& CHostConf_Client::Table(uint32_t recordKind) const {
     assert(IsRecordKind(recordKind));
-    return tables[recordKind - 1];
+    return tables[recordKind - 1].Entries();
 }
 
 }  // namespace norvane::protocol

@@ -10,6 +10,7 @@
 #include "net/ws2_base.h"
 #include "platform/message_target.h"
 #include "protocol/device_record.h"
+#include "protocol/device_table.h"
 #include "protocol/list_row_ref.h"
 
 namespace norvane::protocol {
@@ -47,8 +48,8 @@ public:
     // as the burst contract of platform/message_target.h has it.
     void ReceiveOne();
 
-    // Tables 1, 2 and 3 by RecordKind. The window's rebuild writes byte 15
-    // of each name in place.
+    // Tables 1, 2 and 3 by RecordKind, each of at most DeviceTable::kLimit
+    // appliances. The window's rebuild writes byte 15 of each name in place.
     std::vector<DeviceRecord>& Table(uint32_t recordKind);
     const std::vector<DeviceRecord>& Table(uint32_t recordKind) const;
 
@@ -71,7 +72,7 @@ private:
     // The pause between the two search packets, reading ahead meanwhile.
     void PauseReadingAhead();
 
-    std::vector<DeviceRecord> tables[3];
+    DeviceTable tables[3] = {DeviceTable(1), DeviceTable(2), DeviceTable(3)};
     uint32_t notificationMessage = 0;
     platform::MessageTarget* notificationWindow = nullptr;
     int watchedSocket = net::INVALID_SOCKET;
