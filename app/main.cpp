@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/main_dialog.h"
+#include "norvane/version.h"
 #include "platform/qt/message_box.h"
 
 namespace norvane::app {
@@ -56,6 +57,9 @@ public:
 }  // namespace norvane::app
 
 int main(int argc, char** argv) {
+    if (norvane::PrintVersionIfAsked(argc, argv, "norvane")) {
+        return 0;
+    }
     norvane::app::CKESTRILApp app;
     return app.InitInstance(argc, argv);
 }

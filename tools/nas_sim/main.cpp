@@ -19,6 +19,7 @@
 #include "net/interface_datagram.h"
 #include "net/interfaces.h"
 #include "net/ws2_base.h"
+#include "norvane/version.h"
 #include "protocol/device_record.h"
 #include "tools/nas_sim/sim_device.h"
 #include "tools/nas_sim/sim_options.h"
@@ -147,6 +148,9 @@ void Send(norvane::net::CWS2Base& socket, const norvane::nas_sim::Outgoing& out)
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (norvane::PrintVersionIfAsked(argc, argv, "nas-sim")) {
+        return 0;
+    }
     norvane::nas_sim::SimOptions options;
     std::string error;
     if (!norvane::nas_sim::ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc),

@@ -21,7 +21,8 @@ const char* const kSimUsage =
     "                     of garbage, short, foreign, oversize, wrong-command\n"
     "  --allow-host-network  run even in the machine's own network namespace, where it\n"
     "                     answers real searches (by default it refuses)\n"
-    "  --help             print this text\n";
+    "  --help             print this text\n"
+    "  --version          print the version\n";
 
 namespace {
 

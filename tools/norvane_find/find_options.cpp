@@ -21,6 +21,7 @@ const char* const kFindUsage =
     "  --attempts N    echo requests per address (default 3)\n"
     "  --timeout-ms N  wait per echo request in milliseconds (default 2000)\n"
     "  --help       print this text\n"
+    "  --version    print the version\n"
     "       norvane-find --set-address MAC ADDRESS/MASK [--gateway G] [--no-check]\n"
     "                    [--seconds S] [--json]\n"
     "  Gives the appliance whose hardware address is MAC (00:90:fe:0a:1b:2c) a\n"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "address/free_address_cli.h"
+#include "norvane/version.h"
 #include "tools/norvane_find/find_options.h"
 #include "tools/norvane_find/finder_endpoint.h"
 #include "tools/norvane_find/row_output.h"
@@ -34,6 +35,9 @@ int RunSearch(const norvane::find::FindOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (norvane::PrintVersionIfAsked(argc, argv, "norvane-find")) {
+        return 0;
+    }
     norvane::find::FindOptions options;
     std::string error;
     if (!norvane::find::ParseFindOptions(std::vector<std::string>(argv + 1, argv + argc), &options,
