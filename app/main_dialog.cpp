@@ -115,6 +115,8 @@ CKESTRILDlg::CKESTRILDlg(QWidget* parent) : TemplateDialog(parent, 369, 183) {
     status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status->setTextFormat(Qt::PlainText);
+
+    actions.WireControls();
 }
 
 CKESTRILDlg::~CKESTRILDlg() {

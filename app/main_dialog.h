@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "actions/browser_choice.h"
+#include "actions/device_action_window.h"
+#include "actions/device_actions.h"
 #include "address/temporary_address.h"
 #include "app/device_list_model.h"
 #include "platform/qt/qt_message_target.h"
@@ -23,7 +25,7 @@ namespace norvane::app {
 
 // The main window, template 102: the device list, the status line and six
 // buttons; owns the discovery client and the rows shown.
-class CKESTRILDlg : public platform::TemplateDialog, public address::AddressSettingWindow {
+class CKESTRILDlg : public platform::TemplateDialog, public actions::DeviceActionWindow {
 public:
     // Controls of template 102.
     static constexpr int kCloseButton = 1;
@@ -58,31 +60,37 @@ public:
     int GetStatusText(std::string& text) const;
     void SelectRow(int row);
     // The selected row, or -1.
-    int SelectedRow() const;
+    int SelectedRow() const override;
 
     // Search cycle.
     int StartSearch(int ticks);
-    void StopSearch();
+    void StopSearch() override;
     void OnReSearch();
     int OpenEndpoint() override;
-    void CloseEndpoint();
+    void CloseEndpoint() override;
     void StartTickTimer();
     void KillTickTimer();
     void OnTimer(int timerId) override;
-    void EndAddressSetting();
+    void EndAddressSetting() override;
 
     // What the temporary address flow needs of the window.
     platform::TemplateDialog& Window() override { return *this; }
     protocol::CHostConf_Client& Client() override { return client; }
     void BeginAddressSetting(const protocol::MacAddress& mac) override;
 
+    // What the device actions need of the window.
+    bool IsSettingAddress() const override { return addressSetting != 0; }
+    const actions::COption& Option() const override { return option; }
+
     // Device list.
     void CreateColumns(int percentBase);
     void SaveColumns();
     int OnDevicesChanged(uintptr_t wParam, intptr_t lParam);
     int OnReceive(uintptr_t wParam, intptr_t lParam);
-    const std::vector<protocol::ListRowRef>& rowRefs() const { return model->Rows().rowRefs; }
-    std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() {
+    const std::vector<protocol::ListRowRef>& rowRefs() const override {
+        return model->Rows().rowRefs;
+    }
+    std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() override {
         return model->MutableRows().listedRecords;
     }
     QTreeView* List() const { return list; }
@@ -110,7 +118,8 @@ public:
     // Declared after the message target, which must outlive it.
     platform::QtMessageTarget messageTarget{this};
     protocol::CHostConf_Client client;
-    int menuChoice = 0;
+    // The handlers of the action buttons and the list's double click.
+    actions::CDeviceActions actions{*this};
 
 protected:
     void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "actions/device_action_window.h"
+#include "fixed_net_info_source.h"
+#include "free_address_prober.h"
+#include "platform/qt/template_dialog.h"
+
+namespace norvane::testing_support {
+
+// The main window's part in the device actions: the controls the actions
+// use, listed records set by the test, one local adapter on
+// 192.168.1.0/24, and counts of what the actions asked of it.
+class ActionWindowDouble : public platform::TemplateDialog, public actions::DeviceActionWindow {
+public:
+    ActionWindowDouble() : TemplateDialog(nullptr, 369, 183) {
+        AddControl(1000, new QTreeView, 5, 3, 359, 135);
+        AddControl(1002, new QLabel, 5, 144, 359, 11);
+        const struct {
+            int id;
+            int x;
+        } buttons[] = {{1001, 244}, {1011, 184}, {1024, 124}, {1023, 64}, {1012, 4}};
+        for (const auto& button : buttons) {
+            AddControl(button.id, new QPushButton(QStringLiteral("b")), button.x, 160, 55, 17);
+        }
+        source.adapters = {
+            net::Adapter("eth0", {0, 0, 0, 0, 0, 1}, "192.168.1.20", "255.255.255.0")};
+        prober->fallback = address::testing::ScriptedProber::kTimeout;
+    }
+
+    // One listed record per row, rows in the order given.
+    void List(uint32_t recordKind, const protocol::DeviceRecord& record) {
+        auto& records = listed[recordKind - 1];
+        refs.push_back(
+            {recordKind == 1 ? 1u : 2u, recordKind, static_cast<uint32_t>(records.size())});
+        records.push_back(record);
+    }
+
+    void StopSearch() override { ++stops; }
+    void CloseEndpoint() override { ++closes; }
+    bool IsSettingAddress() const override { return settingAddress; }
+    void EndAddressSetting() override {
+        settingAddress = false;
+        ++addressSettingEnds;
+    }
+    int SelectedRow() const override { return selected; }
+    const std::vector<protocol::ListRowRef>& rowRefs() const override { return refs; }
+    std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() override { return listed; }
+    const actions::COption& Option() const override { return option; }
+    platform::TemplateDialog& Window() override { return *this; }
+    int OpenEndpoint() override {
+        ++opens;
+        return client.Open(nullptr, 1124, 0, nullptr);
+    }
+    protocol::CHostConf_Client& Client() override { return client; }
+    void BeginAddressSetting(const protocol::MacAddress&) override { settingAddress = true; }
+    // Consulted once by every address asked for.
+    net::NetInfoSource& AdapterSource() override {
+        ++addressRequests;
+        return source;
+    }
+    std::shared_ptr<address::EchoProber> Prober() override { return prober; }
+
+    std::vector<protocol::ListRowRef> refs;
+    std::array<std::vector<protocol::DeviceRecord>, 3> listed;
+    int selected = 0;
+    bool settingAddress = false;
+    actions::COption option;
+    net::FixedSource source;
+    std::shared_ptr<address::testing::ScriptedProber> prober =
+        std::make_shared<address::testing::ScriptedProber>();
+    protocol::CHostConf_Client client;
+    int stops = 0;
+    int closes = 0;
+    int opens = 0;
+    int addressSettingEnds = 0;
+    int addressRequests = 0;
+};
+
+}  // namespace norvane::testing_support
