@@ -115,7 +115,7 @@ DeviceRecord OnAdapters12(RecordBuilder builder, uint32_t first, uint32_t second
 }
 
 TEST(TemporaryAddressTest, ChoosesTheAddressOrAsksAndOffersTheDialog) {
-    enum Adapters { kTwoNetworks, kNoAdapter, kNoIpv4 };
+    enum Adapters { kTwoNetworks, kNoAdapter, kNoIpv4, kNetworkZero };
     const RecordBuilder base = RecordBuilder().Mac(Block::Primary, {0xB0, 0, 0, 0, 0, 1});
     const DeviceRecord local =
         RecordBuilder(base).Address(Block::Primary, Ip(192, 168, 1, 50)).Build();
@@ -155,6 +155,9 @@ TEST(TemporaryAddressTest, ChoosesTheAddressOrAsksAndOffersTheDialog) {
         {"second adapter local, kind 2", 2, secondLocal, kTwoNetworks, platform::IDYES, false,
          "192.168.1.60", 0},
         {"both adapters 0", 3, bothZero, kTwoNetworks, platform::IDNO, true, "", kLowest},
+        // Address 0 wants network 0, which is this adapter's own: no question.
+        {"address 0, adapter network 0", 1, base.Build(), kNetworkZero, platform::IDNO, false, "",
+         Ip(10, 9, 0, 1)},
         {"no adapter", 1, local, kNoAdapter, platform::IDYES, false, "", 0},
         {"no adapter with an address", 1, local, kNoIpv4, platform::IDYES, false, "", 0},
     };
@@ -164,6 +167,9 @@ TEST(TemporaryAddressTest, ChoosesTheAddressOrAsksAndOffersTheDialog) {
         FakeWindow window;
         if (c.adapters == kTwoNetworks) {
             TwoNetworks(window.source);
+        } else if (c.adapters == kNetworkZero) {
+            window.source.adapters = {
+                net::Adapter("ppp0", {0, 0, 0, 0, 0, 1}, "10.9.0.1", "0.0.0.0")};
         } else if (c.adapters == kNoIpv4) {
             window.source.adapters = {net::Adapter("eth0", {0, 0, 0, 0, 0, 1}, "", "")};
             window.source.adapters[0].addresses.clear();

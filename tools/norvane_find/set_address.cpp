@@ -84,16 +84,21 @@ int RunSetAddress(const FindOptions& options) {
                      error);
         return 1;
     }
+    // As the window's wait: a search at every tick, the first one a tick
+    // after the request, so that the appliance has had a moment to apply it.
     const auto deadline = FinderEndpoint::After(options.seconds);
-    while (FinderEndpoint::Clock::now() < deadline) {
-        if (!endpoint.Search()) {
-            return 1;
-        }
+    for (;;) {
         const auto tick = std::min(deadline, FinderEndpoint::After(kRepeatSeconds));
         if (endpoint.PumpUntil(tick, pending, Found)) {
             const app::DeviceRows row = RowOf(endpoint.rows);
             std::fputs((options.json ? RowsAsJson(row) : RowsAsTable(row)).c_str(), stdout);
             return 0;
+        }
+        if (FinderEndpoint::Clock::now() >= deadline) {
+            break;
+        }
+        if (!endpoint.Search()) {
+            return 1;
         }
     }
     std::fprintf(stderr, "norvane-find: the appliance did not answer with %s within %g s\n",
