@@ -1,5 +1,8 @@
 #include "actions/browser_choice.h"
 
+// Before any Qt header: GIO's headers use `signals` as a name, which Qt defines.
+#include <gio/gio.h>
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -13,26 +16,6 @@
 
 namespace norvane::actions {
 namespace {
-
-constexpr int kHelperTimeoutMs = 3000;
-
-// Standard output of a helper program, trimmed; empty when it cannot be run,
-// fails or takes too long.
-QString HelperOutput(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments, QIODevice::ReadOnly);
-    if (!process.waitForFinished(kHelperTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(kHelperTimeoutMs);
-        return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        return {};
-    }
-    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-}
 
 bool IsExecutableFile(const QString& path) {
     const QFileInfo info(path);
@@ -54,10 +37,12 @@ QString ProgramOfEntry(const QString& entry) {
 }  // namespace
 
 bool IsDefaultFor(const std::string& scheme) {
-    const QString mimeType = QLatin1String("x-scheme-handler/") + QString::fromStdString(scheme);
-    return !HelperOutput(QStringLiteral("xdg-mime"),
-                         {QStringLiteral("query"), QStringLiteral("default"), mimeType})
-                .isEmpty();
+    GAppInfo* handler = g_app_info_get_default_for_uri_scheme(scheme.c_str());
+    if (handler == nullptr) {
+        return false;
+    }
+    g_object_unref(handler);
+    return true;
 }
 
 bool FindBrowser(std::string& path) {

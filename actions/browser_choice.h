@@ -25,7 +25,7 @@ public:
 //  - a browser executable is found (FindBrowser): its path stored, 1;
 //  - otherwise message 122 asks; either answer sets OptionOpenThroughDesktop,
 //    Yes gives 0 (end the program), No gives 1.
-// Runs the desktop's helper programs, so it blocks for at most a few seconds.
+// Reads the desktop's files only; starts no program.
 int CheckBrowser(COption& option, QWidget* parent);
 
 // Opens an http:// or https:// URL (UTF-8) with the browser chosen by
@@ -40,9 +40,10 @@ bool IsWebUrl(const std::string& url);
 
 // The steps of the check.
 
-// True when `xdg-mime query default x-scheme-handler/<scheme>` names a handler
-// (the same association that `xdg-settings get default-web-browser` reports
-// for "http"). A helper that fails or hangs counts as no handler.
+// True when the desktop names a handler for x-scheme-handler/<scheme>: the
+// default of the XDG mimeapps lists, else an installed application that
+// declares the type (the association xdg-open follows). A handler whose
+// program is missing counts as none.
 bool IsDefaultFor(const std::string& scheme);
 
 // The browser search, first hit wins:

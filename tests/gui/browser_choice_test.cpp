@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -170,66 +172,175 @@ public:
     QMessageBox::StandardButtons buttons;
 };
 
-using BrowserCheck = FakeDesktop;
+// What CheckBrowser decided and showed.
+struct Outcome {
+    int result = 1;
+    std::string browserPath;
+    std::uint32_t optionBits = 0;
+    bool asked = false;
+    QString text;
+    QString caption;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    qsizetype helperRuns = 0;  // runs of xdg-mime or xdg-settings
+
+    bool operator==(const Outcome&) const = default;
+};
+
+std::string Describe(const Outcome& o) {
+    return QString(
+               "result %1, path \"%2\", bits %3, asked %4 (\"%5\", \"%6\", icon %7, buttons %8), "
+               "helper runs %9")
+        .arg(o.result)
+        .arg(QString::fromStdString(o.browserPath))
+        .arg(o.optionBits)
+        .arg(o.asked)
+        .arg(o.text.left(20), o.caption)
+        .arg(static_cast<int>(o.icon))
+        .arg(static_cast<int>(o.buttons.toInt()))
+        .arg(o.helperRuns)
+        .toStdString();
+}
+
+Outcome Asked(int result) {
+    Outcome o;
+    o.result = result;
+    o.optionBits = OptionOpenThroughDesktop;
+    o.asked = true;
+    o.text = FromView(res::LoadString(122));
+    o.caption = QStringLiteral("Norvane");
+    o.icon = QMessageBox::Warning;
+    o.buttons = QMessageBox::Yes | QMessageBox::No;
+    return o;
+}
+
+class BrowserCheck : public FakeDesktop {
+protected:
+    // GLib reads the XDG folders once per process, so every check runs in a
+    // fresh one: the death test runs this test again in a new process up to
+    // the check, which ends with status 0 when the outcome is the expected one.
+    void ExpectCheck(COption option, QMessageBox::StandardButton answer, const Outcome& expected) {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        EXPECT_EXIT(
+            {
+                // The desktop's helper scripts, which the check must not need.
+                MakeRecorder("bin/xdg-mime", "helper");
+                MakeRecorder("bin/xdg-settings", "helper");
+                BoxAnswerer answerer(answer);
+                Outcome got;
+                got.result = CheckBrowser(option, nullptr);
+                got.browserPath = option.browserPath;
+                got.optionBits = option.optionBits;
+                got.asked = answerer.shown;
+                got.text = answerer.text;
+                got.caption = answerer.caption;
+                got.icon = answerer.icon;
+                got.buttons = answerer.buttons;
+                got.helperRuns = Records("helper").size();
+                std::fprintf(stderr, "got: %s\nexpected: %s\n", Describe(got).c_str(),
+                             Describe(expected).c_str());
+                std::fflush(stderr);
+                dir.remove();
+                std::_Exit(got == expected ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    }
+
+    // A desktop entry for a program (absolute path or name on PATH).
+    void WriteEntry(const QString& relative, const QString& program, const QByteArray& extra) {
+        WriteFile(Path(relative), "[Desktop Entry]\nType=Application\nName=Web\nExec=" +
+                                      program.toLocal8Bit() + " %u\n" + extra);
+    }
+};
 
 TEST_F(BrowserCheck, HandlerForBothSchemesMeansDesktopAssociation) {
     RegisterHandler({"http", "https"});
     MakeBrowser("firefox");
-    COption option;
-    BoxAnswerer answerer(QMessageBox::Yes);
-    EXPECT_EQ(CheckBrowser(option, nullptr), 1);
-    EXPECT_EQ(option.browserPath, "");
-    EXPECT_EQ(option.optionBits, 0u);
-    EXPECT_FALSE(answerer.shown);
+    ExpectCheck(COption{}, QMessageBox::Yes, Outcome{});
+}
+
+TEST_F(BrowserCheck, WhereTheDesktopNamesItsHandler) {
+    const QByteArray defaults =
+        "[Default Applications]\nx-scheme-handler/http=web.desktop\n"
+        "x-scheme-handler/https=web.desktop\n";
+    const QByteArray cached =
+        "[MIME Cache]\nx-scheme-handler/http=web.desktop;\nx-scheme-handler/https=web.desktop;\n";
+    struct Case {
+        const char* name;
+        const char* entry;  // the handler's desktop entry
+        QByteArray extra;   // further keys of the entry
+        const char* list;   // the file naming it
+        QByteArray content;
+        bool handled;
+    };
+    const std::vector<Case> cases = {
+        {"user list", "data/applications/web.desktop", {}, "config/mimeapps.list", defaults, true},
+        {"system list", "share/applications/web.desktop", {}, "etc/mimeapps.list", defaults, true},
+        {"list beside the entries",
+         "share/applications/web.desktop",
+         {},
+         "share/applications/mimeapps.list",
+         defaults,
+         true},
+        {"applications' cache",
+         "data/applications/web.desktop",
+         {},
+         "data/applications/mimeinfo.cache",
+         cached,
+         true},
+        {"applications' cache, http only",
+         "data/applications/web.desktop",
+         {},
+         "data/applications/mimeinfo.cache",
+         cached.left(cached.indexOf("x-scheme-handler/https")),
+         false},
+        {"program of the entry missing", "data/applications/web.desktop",
+         "TryExec=" + Path("bin/missing").toLocal8Bit() + "\n", "config/mimeapps.list", defaults,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dir.path()).mkpath("share/applications");
+        for (const Case& other : cases) {
+            QFile::remove(Path(other.entry));
+            QFile::remove(Path(other.list));
+        }
+        WriteEntry(c.entry, MakeRecorder("handler", "handler"), c.extra);
+        WriteFile(Path(c.list), c.content);
+        ExpectCheck(COption{}, QMessageBox::No, c.handled ? Outcome{} : Asked(1));
+    }
 }
 
 TEST_F(BrowserCheck, HandlerForOneSchemeOnlyGoesOnToBrowserSearch) {
     for (const char* scheme : {"http", "https"}) {
         SCOPED_TRACE(scheme);
         RegisterHandler({scheme});
-        const QString firefox = MakeBrowser("firefox");
-        COption option;
-        EXPECT_EQ(CheckBrowser(option, nullptr), 1);
-        EXPECT_EQ(option.browserPath, firefox.toStdString());
-        EXPECT_EQ(option.optionBits, 0u);
+        Outcome expected;
+        expected.browserPath = MakeBrowser("firefox").toStdString();
+        ExpectCheck(COption{}, QMessageBox::Yes, expected);
     }
 }
 
 TEST_F(BrowserCheck, StoredBrowserPathThatExistsIsKept) {
     COption option;
     option.browserPath = MakeBrowser("own-browser").toStdString();
-    const std::string before = option.browserPath;
-    EXPECT_EQ(CheckBrowser(option, nullptr), 1);
-    EXPECT_EQ(option.browserPath, before);
+    Outcome expected;
+    expected.browserPath = option.browserPath;
+    ExpectCheck(option, QMessageBox::Yes, expected);
 }
 
 TEST_F(BrowserCheck, BitAlreadySetAsksNothing) {
     COption option;
     option.optionBits = OptionOpenThroughDesktop;
-    BoxAnswerer answerer(QMessageBox::Yes);
-    EXPECT_EQ(CheckBrowser(option, nullptr), 1);
-    EXPECT_FALSE(answerer.shown);
+    Outcome expected;
+    expected.optionBits = OptionOpenThroughDesktop;
+    ExpectCheck(option, QMessageBox::Yes, expected);
 }
 
 TEST_F(BrowserCheck, NothingFoundAsksAndTheAnswerDecides) {
-    struct Case {
-        QMessageBox::StandardButton answer;
-        int result;
-    };
-    for (const Case& c : {Case{QMessageBox::Yes, 0}, Case{QMessageBox::No, 1}}) {
-        SCOPED_TRACE(c.result);
-        RegisterHandler({"http"});
-        COption option;
-        BoxAnswerer answerer(c.answer);
-        EXPECT_EQ(CheckBrowser(option, nullptr), c.result);
-        ASSERT_TRUE(answerer.shown);
-        EXPECT_EQ(answerer.text, FromView(res::LoadString(122)));
-        EXPECT_EQ(answerer.caption, QStringLiteral("Norvane"));
-        EXPECT_EQ(answerer.icon, QMessageBox::Warning);
-        EXPECT_EQ(answerer.buttons, QMessageBox::Yes | QMessageBox::No);
-        EXPECT_EQ(option.optionBits, OptionOpenThroughDesktop);
-        EXPECT_EQ(option.browserPath, "");
-    }
+    RegisterHandler({"http"});
+    ExpectCheck(COption{}, QMessageBox::Yes, Asked(0));
+    ExpectCheck(COption{}, QMessageBox::No, Asked(1));
 }
 
 using BrowserSearch = FakeDesktop;
