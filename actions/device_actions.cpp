@@ -6,6 +6,7 @@
 #include <QEvent>
 
 #include "actions/device_action_window.h"
+#include "actions/device_call.h"
 #include "actions/manage_menu.h"
 #include "actions/selected_device.h"
 #include "platform/qt/template_dialog.h"
@@ -21,6 +22,7 @@ void CDeviceActions::WireControls() {
         void (CDeviceActions::*handler)();
     } buttons[] = {
         {kSettingButton, &CDeviceActions::OnSetting},
+        {kNasCallButton, &CDeviceActions::OnNasCall},
     };
     for (const auto& button : buttons) {
         if (auto* control = qobject_cast<QAbstractButton*>(dialog.Control(button.id))) {
@@ -57,6 +59,20 @@ void CDeviceActions::OnDblclkDeviceList() {
     const QPoint cursor = QCursor::pos();
     menuChoice = 0;
     ManageSelectedDevice(cursor.x(), cursor.y());
+}
+
+void CDeviceActions::OnNasCall() {
+    ActOnSelected(CallDevice);
+}
+
+void CDeviceActions::ActOnSelected(void (*action)(DeviceActionWindow&, const SelectedDevice&)) {
+    if (window.IsSettingAddress()) {
+        window.EndAddressSetting();
+        return;
+    }
+    if (const std::optional<SelectedDevice> device = LookUpSelectedDevice(window)) {
+        action(window, *device);
+    }
 }
 
 void CDeviceActions::ManageSelectedDevice(int x, int y) {

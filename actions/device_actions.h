@@ -5,6 +5,7 @@
 namespace norvane::actions {
 
 class DeviceActionWindow;
+struct SelectedDevice;
 
 // The handlers of the main window's action buttons and of a double click on
 // its device list.
@@ -13,6 +14,7 @@ public:
     // Controls of the main window.
     static constexpr int kDeviceList = 1000;
     static constexpr int kSettingButton = 1011;
+    static constexpr int kNasCallButton = 1012;
 
     explicit CDeviceActions(DeviceActionWindow& window);
 
@@ -20,8 +22,11 @@ public:
     // the window has made its controls.
     void WireControls();
 
+    // Each button ends the address-setting wait when it is on and does
+    // nothing else; the double click does not look at it.
     void OnSetting();
     void OnDblclkDeviceList();
+    void OnNasCall();
     // The selected-device lookup, then the management menu at (x, y).
     void ManageSelectedDevice(int x, int y);
 
@@ -32,6 +37,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selected-device lookup, then `action`, unless the click only ends
+    // the address-setting wait.
+    void ActOnSelected(void (*action)(DeviceActionWindow&, const SelectedDevice&));
+
     DeviceActionWindow& window;
     QObject* listViewport = nullptr;
 };

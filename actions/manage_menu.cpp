@@ -3,17 +3,14 @@
 #include <QMenu>
 #include <QPoint>
 
+#include "actions/action_messages.h"
 #include "actions/device_action_window.h"
 #include "actions/remote_desktop.h"
-#include "platform/qt/message_box.h"
 #include "platform/qt/template_dialog.h"
-#include "res/string_table.h"
 
 namespace norvane::actions {
 namespace {
 
-constexpr int kNotSupported = 130;
-constexpr int kProductName = 121;
 constexpr uint32_t kWebUiOsBit = 0x80;
 constexpr int32_t kNoPort = -1;
 constexpr int32_t kKind2NoWebUi = 0x00FFFFFF;
@@ -125,8 +122,7 @@ void ManageDevice(DeviceActionWindow& window, const SelectedDevice& device, int 
             } else if (TraitsOf(recordKind).secureUrlFallback) {
                 OpenUrl(window.Option(), "https://" + address + ":8098");
             } else {
-                platform::MessageBox(&window.Window(), res::LoadString(kNotSupported),
-                                     res::LoadString(kProductName), platform::MB_OK);
+                ShowNotSupported(&window.Window());
             }
             break;
         case CommandWebUi:

@@ -54,9 +54,10 @@ public:
     std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() override { return listed; }
     const actions::COption& Option() const override { return option; }
     platform::TemplateDialog& Window() override { return *this; }
+    // The client stays closed, so that nothing is sent from a test.
     int OpenEndpoint() override {
         ++opens;
-        return client.Open(nullptr, 1124, 0, nullptr);
+        return 1;
     }
     protocol::CHostConf_Client& Client() override { return client; }
     void BeginAddressSetting(const protocol::MacAddress&) override { settingAddress = true; }

@@ -4,12 +4,14 @@
 
 #include <QCursor>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTest>
 #include <memory>
 
 #include "action_window_double.h"
 #include "main_window_support.h"
 #include "record_builder.h"
+#include "res/string_table.h"
 
 namespace norvane::actions {
 namespace {
@@ -48,10 +50,10 @@ protected:
     QPoint SettingButtonCorner() const {
         return window.Control(CDeviceActions::kSettingButton)->mapToGlobal(QPoint(0, 0));
     }
-    void ClickSetting() {
-        QTest::mouseClick(static_cast<QPushButton*>(window.Control(CDeviceActions::kSettingButton)),
-                          Qt::LeftButton);
+    void Click(int id) {
+        QTest::mouseClick(static_cast<QPushButton*>(window.Control(id)), Qt::LeftButton);
     }
+    void ClickSetting() { Click(CDeviceActions::kSettingButton); }
     void DoubleClickList() {
         QWidget* viewport = static_cast<QTreeView*>(window.Control(1000))->viewport();
         QTest::mouseDClick(viewport, Qt::LeftButton, {}, QPoint(10, 10));
@@ -84,23 +86,70 @@ TEST_F(EntryPoints, DoubleClickOpensTheMenuAtTheCursorEvenWhileAnAddressIsSet) {
     EXPECT_EQ(menuAt, cursor);
 }
 
+// Every action button; the double click acts as 設定 but ignores the wait.
+constexpr int kButtons[] = {1011, 1012};
+
 TEST_F(EntryPoints, NoSelectedRowOnlyStopsTheSearch) {
     const auto answerer = DismissMenu(menuAt);
     window.selected = -1;
-    ClickSetting();
+    int stops = 0;
+    for (int id : kButtons) {
+        SCOPED_TRACE(id);
+        Click(id);
+        EXPECT_EQ(window.stops, ++stops);
+    }
     DoubleClickList();
-    EXPECT_EQ(window.stops, 2);
+    EXPECT_EQ(window.stops, ++stops);
     EXPECT_FALSE(menuAt);
     EXPECT_EQ(window.addressRequests, 0);
+    EXPECT_EQ(window.opens, 0);
 }
 
-TEST_F(EntryPoints, SettingWhileAnAddressIsSetOnlyEndsTheWait) {
+TEST_F(EntryPoints, ButtonsWhileAnAddressIsSetOnlyEndTheWait) {
     const auto answerer = DismissMenu(menuAt);
-    window.settingAddress = true;
-    ClickSetting();
-    EXPECT_EQ(window.addressSettingEnds, 1);
-    EXPECT_EQ(window.stops, 0);
+    int ends = 0;
+    for (int id : kButtons) {
+        SCOPED_TRACE(id);
+        window.settingAddress = true;
+        Click(id);
+        EXPECT_EQ(window.addressSettingEnds, ++ends);
+        EXPECT_EQ(window.stops, 0);
+    }
     EXPECT_FALSE(menuAt);
+    EXPECT_EQ(window.addressRequests, 0);
+    EXPECT_EQ(window.opens, 0);
+}
+
+TEST_F(EntryPoints, CallWithoutTheFlagShowsMessage130BeforeAnyAddress) {
+    window.listed = {};
+    window.refs.clear();
+    window.List(2, RecordBuilder().Address(Block::Primary, Ip(192, 168, 1, 31)).Build());
+    std::string message;
+    const ModalAnswerer answerer([&message](QWidget* shown) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            message = box->text().toStdString();
+            box->button(QMessageBox::Ok)->click();
+        }
+        return false;
+    });
+    Click(CDeviceActions::kNasCallButton);
+    EXPECT_EQ(message, res::LoadString(130));
+    EXPECT_EQ(window.addressRequests, 0);
+    EXPECT_EQ(window.opens, 0);
+}
+
+TEST_F(EntryPoints, CallOpensSendsAndClosesTheEndpoint) {
+    window.listed = {};
+    window.refs.clear();
+    window.List(1, RecordBuilder()
+                       .Address(Block::Primary, Ip(192, 168, 1, 32))
+                       .Flags(protocol::FlagDeviceCall)
+                       .Build());
+    Click(CDeviceActions::kNasCallButton);
+    EXPECT_EQ(window.stops, 1);
+    EXPECT_EQ(window.addressRequests, 1);
+    EXPECT_EQ(window.opens, 1);
+    EXPECT_EQ(window.closes, 1);
 }
 
 }  // namespace
