@@ -64,7 +64,7 @@ const OsEntry* FindOs(uint32_t recordKind, uint32_t code) {
 
 std::string_view OsTableText(uint32_t recordKind, uint32_t code) {
     const OsEntry* entry = FindOs(recordKind, code);
-    return entry != nullptr ? entry->text : "unknown os";
+    return entry != nullptr ? res::Translate("DeviceList", entry->text) : "unknown os";
 }
 
 template <typename... Args>
@@ -78,9 +78,9 @@ std::string Format(const char* format, Args... args) {
 std::string ArrayText(const ArrayEntry& entry) {
     switch (entry.state) {
         case 1:
-            return "正常";
+            return std::string(res::Translate("DeviceList", "正常"));
         case 2: {
-            std::string text = "エラー";
+            std::string text(res::Translate("DeviceList", "エラー"));
             for (int i = 0; i < 12; ++i) {
                 if ((entry.failedDisks >> i & 1) != 0) {
                     text += Format("HDD%d:x ", i);
@@ -89,11 +89,11 @@ std::string ArrayText(const ArrayEntry& entry) {
             return text;
         }
         case 4:
-            return "修復中";
+            return std::string(res::Translate("DeviceList", "修復中"));
         case 8:
-            return "修復待ち";
+            return std::string(res::Translate("DeviceList", "修復待ち"));
         default:
-            return std::string(kNoInformation);
+            return std::string(res::Translate("DeviceList", kNoInformation));
     }
 }
 
@@ -241,7 +241,7 @@ std::string DeviceRecord::RaidText(uint32_t recordKind) const {
     }
     if (recordKind == 3) {
         std::string text = ArrayText(Array(1));
-        if (text == kNoInformation) {
+        if (text == res::Translate("DeviceList", kNoInformation)) {
             text = ArrayText(Array(0));
         }
         return text;
@@ -283,21 +283,21 @@ std::string DeviceRecord::RaidText(uint32_t recordKind) const {
         }
     }
     if (disks.empty()) {
-        return std::string(kNoInformation);
+        return std::string(res::Translate("DeviceList", kNoInformation));
     }
     if (error) {
-        return "エラー " + disks;
+        return std::string(res::Translate("DeviceList", "エラー")) + " " + disks;
     }
     if (rebuilding) {
-        return "修復中";
+        return std::string(res::Translate("DeviceList", "修復中"));
     }
     if (waiting) {
-        return "修復待ち";
+        return std::string(res::Translate("DeviceList", "修復待ち"));
     }
     if (attention) {
-        return "要確認";
+        return std::string(res::Translate("DeviceList", "要確認"));
     }
-    return "正常";
+    return std::string(res::Translate("DeviceList", "正常"));
 }
 
 std::string DeviceRecord::OsText(uint32_t recordKind) const {

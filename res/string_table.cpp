@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <utility>
 
 namespace norvane::res {
@@ -73,14 +74,29 @@ constexpr std::array kStrings = {
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::first));
 
+std::atomic<Translator> translator = nullptr;
+
 }  // namespace
+
+void SetTranslator(Translator t) {
+    translator = t;
+}
+
+std::string_view Translate(std::string_view context, std::string_view source) {
+    const Translator current = translator.load();
+    if (current == nullptr || source.empty()) {
+        return source;
+    }
+    const std::string_view translated = current(context, source);
+    return translated.empty() ? source : translated;
+}
 
 std::string_view LoadString(int id) {
     const auto* it = std::ranges::lower_bound(kStrings, id, {}, &Entry::first);
     if (it == kStrings.end() || it->first != id) {
         return {};
     }
-    return it->second;
+    return Translate("StringTable", it->second);
 }
 
 }  // namespace norvane::res

@@ -36,7 +36,7 @@ public:
         setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,3}")), this));
         setFocusPolicy(Qt::ClickFocus);
-        setAccessibleName(QStringLiteral("オクテット%1").arg(index + 1));
+        setAccessibleName(FromUtf8(res::Translate("Dialog", "オクテット%1")).arg(index + 1));
     }
 
     // A value over 255 becomes 255, and the user is told.

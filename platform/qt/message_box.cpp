@@ -1,5 +1,6 @@
 #include "platform/qt/message_box.h"
 #include "platform/qt/qt_text.h"
+#include "res/ui_language.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -15,6 +16,10 @@ void InstallUiTranslator() {
         return;
     }
     translator = new QTranslator(QCoreApplication::instance());
+    // Qt's own texts are English unless the user interface is Japanese.
+    if (res::InstallUiTranslation() != "ja") {
+        return;
+    }
     if (translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);

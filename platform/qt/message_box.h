@@ -13,8 +13,9 @@ namespace norvane::platform {
 // box is closed otherwise). Texts are UTF-8.
 int MessageBox(QWidget* parent, std::string_view text, std::string_view caption, unsigned type);
 
-// Makes Qt's own texts (standard buttons and the like) Japanese, whatever the
-// system's locale. Safe to call more than once.
+// Chooses the user interface language from the user's languages (Japanese
+// unless they ask for a translation that is built in) and makes Qt's own
+// texts (standard buttons and the like) speak it. Safe to call more than once.
 void InstallUiTranslator();
 
 }  // namespace norvane::platform

@@ -1,6 +1,7 @@
 #include "platform/qt/template_dialog.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimerEvent>
@@ -12,6 +13,26 @@
 
 namespace norvane::platform {
 
+namespace {
+
+// Captions and titles are written in Japanese, the source language: each is
+// shown in the user's.
+QString InUserLanguage(const QString& text) {
+    return text.isEmpty() ? text : FromUtf8(res::Translate("Dialog", text.toStdString()));
+}
+
+void TranslateCaption(QWidget* control) {
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        button->setText(InUserLanguage(button->text()));
+    } else if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setText(InUserLanguage(label->text()));
+    } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+        group->setTitle(InUserLanguage(group->title()));
+    }
+}
+
+}  // namespace
+
 TemplateDialog::TemplateDialog(QWidget* parent, int width, int height) : QDialog(parent) {
     setFont(DialogFont());
     resize(DluRect(font(), 0, 0, width, height).size());
@@ -21,6 +42,7 @@ void TemplateDialog::Place(int id, QWidget* control, int x, int y, int width, in
     control->setParent(this);
     control->setFont(font());
     control->setGeometry(DluRect(font(), x, y, width, height));
+    TranslateCaption(control);
     controls[id] = control;
 }
 
@@ -86,6 +108,15 @@ bool TemplateDialog::event(QEvent* event) {
         return true;
     }
     return QDialog::event(event);
+}
+
+// The title and the controls' names are set after the controls are placed.
+void TemplateDialog::showEvent(QShowEvent* event) {
+    setWindowTitle(InUserLanguage(windowTitle()));
+    for (const auto& [id, control] : controls) {
+        control->setAccessibleName(InUserLanguage(control->accessibleName()));
+    }
+    QDialog::showEvent(event);
 }
 
 void TemplateDialog::timerEvent(QTimerEvent* event) {

@@ -15,8 +15,9 @@ public:
     // `width` x `height` dialog units of the dialog font.
     TemplateDialog(QWidget* parent, int width, int height);
 
-    // Places `control` at its template rectangle and registers it under `id`.
-    // Controls are added in tab order.
+    // Places `control` at its template rectangle and registers it under `id`;
+    // its caption is shown in the user's language. Controls are added in tab
+    // order.
     template <typename Widget>
     Widget* AddControl(int id, Widget* control, int x, int y, int width, int height) {
         Place(id, control, x, y, width, height);
@@ -40,6 +41,7 @@ protected:
     virtual void OnTimer(int timerId);
 
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:

@@ -6,6 +6,7 @@
 
 #include "address/free_address_cli.h"
 #include "norvane/version.h"
+#include "res/ui_language.h"
 #include "tools/norvane_find/find_options.h"
 #include "tools/norvane_find/finder_endpoint.h"
 #include "tools/norvane_find/row_output.h"
@@ -48,6 +49,11 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::fputs(norvane::find::kFindUsage, stdout);
         return 0;
+    }
+    // The table and messages speak the user's language; JSON keeps the
+    // source texts for scripts.
+    if (!options.json) {
+        norvane::res::InstallUiTranslation();
     }
     if (options.addressMode != 0) {
         return norvane::address::RunAddressSearch(options.addressMode, options.address,
