@@ -226,6 +226,23 @@ TEST(IpAdrDialogTest, ManualEntryIsCheckedBeforeItIsAccepted) {
     }
 }
 
+TEST(IpAdrDialogTest, EnterInAnAddressFieldPressesSetting) {
+    ShownDialog shown(nullptr);
+    shown.Enter(CIpAdrDlg::kAddress, "10.0.0.7");
+    shown.Enter(CIpAdrDlg::kMask, "255.0.0.0");
+    std::string message;
+    testing_support::ModalAnswerer answer([&message](QWidget* shown) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            message = box->text().toStdString();
+            box->close();
+        }
+        return false;
+    });
+    QTest::keyClick(shown.Ctrl(CIpAdrDlg::kAddress)->Field(3), Qt::Key_Return);
+    EXPECT_TRUE(shown.Accepted()) << message;
+    EXPECT_EQ(shown.dialog.resultAddress, Ip(10, 0, 0, 7));
+}
+
 TEST(IpAdrDialogTest, AutomaticSearchTakesTheAdapterGatewayOrFallsBackToManual) {
     const net::AdapterInfo lan =
         Adapter(Ip(192, 168, 1, 20), Ip(255, 255, 255, 0), Ip(192, 168, 1, 254));

@@ -16,6 +16,7 @@
 #include "address/search_ip_dialog.h"
 #include "app/main_dialog.h"
 #include "protocol/host_conf_packet.h"
+#include "res/string_table.h"
 #include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
@@ -149,6 +150,38 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         EXPECT_EQ(window.ControlText(1011), "設定(&S)");
         EXPECT_TRUE(window.List()->isEnabled());
         EXPECT_EQ(window.endpointOpen, 0);
+    }
+
+    // Button 1011 ends a wait at once, and opens nothing: the appliances stay
+    // silent from now on, so only the button can end it.
+    ASSERT_TRUE(lab->Exec("s1",
+                          "echo 'table inet mute { chain out { type filter hook output priority 0; "
+                          "udp sport 2010 drop; }; }' | nft -f -"));
+    const protocol::ListRowRef ref = window.rowRefs()[0];
+    address::AssignTemporaryAddress(window, window.listedRecords()[ref.recordKind - 1][ref.index],
+                                    ref, 0x0A010063, 0xFFFFFF00, 0);
+    ASSERT_EQ(window.addressSetting, 1);
+    // A tick of the wait passes unanswered.
+    const std::string setting(res::LoadString(114));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return window.ControlText(1002).size() > setting.size(); }, 3000));
+    EXPECT_EQ(window.addressSetting, 1);
+    std::string shown;
+    {
+        const testing_support::ModalAnswerer answerer([&](QWidget* widget) {
+            shown = widget->metaObject()->className();
+            widget->close();
+            return true;
+        });
+        static_cast<QPushButton*>(window.Control(1011))->click();
+    }
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(window.addressSetting, 0);
+    EXPECT_EQ(window.endpointOpen, 0);
+    EXPECT_EQ(window.ControlText(1002), "");
+    EXPECT_EQ(window.ControlText(1011), "設定(&S)");
+    for (int id : {1000, 1001, 1012, 1023, 1024}) {
+        EXPECT_TRUE(window.Control(id)->isEnabled()) << id;
     }
 }
 
