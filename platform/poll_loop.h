@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/message_target.h"
@@ -67,6 +68,8 @@ private:
     std::vector<Watch> watches;
     uint64_t nextWatchId = 1;
     std::atomic<bool> quit{false};
+    // The thread in RunUntil, if any.
+    std::atomic<std::thread::id> runner{};
     int wakeFd = -1;
 };
 

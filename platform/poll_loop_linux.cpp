@@ -6,8 +6,17 @@
 
 #include <algorithm>
 #include <climits>
+#include <thread>
 
 namespace norvane::platform {
+
+namespace {
+
+// While messages keep coming, the sockets are looked at this often: a look
+// per message would cost a system call per datagram of a burst.
+constexpr auto kLookInterval = std::chrono::microseconds(500);
+
+}  // namespace
 
 PollLoop::PollLoop() : wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
 
@@ -30,7 +39,10 @@ bool PollLoop::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) 
         std::lock_guard lock(mutex);
         queue.push_back({message, wParam, lParam, 0});
     }
-    Wake();
+    // The running loop looks at its queue before it waits.
+    if (std::this_thread::get_id() != runner.load()) {
+        Wake();
+    }
     return true;
 }
 
@@ -115,13 +127,17 @@ void PollLoop::WaitForSockets(int timeoutMs) {
 }
 
 bool PollLoop::RunUntil(Clock::time_point deadline, const Handler& handler) {
+    runner = std::this_thread::get_id();
+    Clock::time_point lastLook = Clock::now() - kLookInterval;
     for (;;) {
         Deliver(handler);
         if (quit.exchange(false)) {
+            runner = std::thread::id();
             return true;
         }
         const Clock::time_point now = Clock::now();
         if (now >= deadline) {
+            runner = std::thread::id();
             return false;
         }
         bool idle = false;
@@ -129,12 +145,14 @@ bool PollLoop::RunUntil(Clock::time_point deadline, const Handler& handler) {
             std::lock_guard lock(mutex);
             idle = queue.empty();
         }
-        int timeoutMs = 0;
         if (idle) {
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now).count();
-            timeoutMs = static_cast<int>(std::min<decltype(left)>(left, INT_MAX));
+            WaitForSockets(static_cast<int>(std::min<decltype(left)>(left, INT_MAX)));
+            lastLook = Clock::now();
+        } else if (now - lastLook >= kLookInterval) {
+            WaitForSockets(0);
+            lastLook = now;
         }
-        WaitForSockets(timeoutMs);
     }
 }
 

@@ -200,12 +200,16 @@ void CHostConf_Client::ReceiveOne() {
     if (Socket() == net::INVALID_SOCKET) {
         return;
     }
-    ReadAhead();
+    // The system's buffer holds thousands of datagrams: looking again every
+    // few dozen keeps it from overflowing without a failed read per datagram.
+    if (backlog.empty() || ++handledSinceReadAhead >= kReadAheadInterval) {
+        handledSinceReadAhead = 0;
+        ReadAhead();
+    }
     if (backlog.empty()) {
         return;
     }
-    Datagram datagram = backlog.front();
-    backlog.pop_front();
+    Datagram& datagram = backlog.front();
     const ReceivedPacket packet = RecognisePacket(datagram.bytes.data(), datagram.size);
     if (packet.packetIdKind != 0) {
         if (traceStream != nullptr) {
@@ -216,6 +220,7 @@ void CHostConf_Client::ReceiveOne() {
             StoreRecord(packet.record, packet.packetIdKind, packet.recordKind);
         }
     }
+    backlog.pop_front();
     if (!backlog.empty() && notificationWindow != nullptr) {
         notificationWindow->PostMessage(kSocketMessage, 0, 0);
     }

@@ -28,6 +28,10 @@ class CHostConf_Client : public CHostConf {
 public:
     static constexpr uint32_t kSocketMessage = 1125;
     static constexpr int kReceiveBufferRequest = 4 * 1024 * 1024;
+    // Datagrams read ahead at most (about 16 MB).
+    static constexpr size_t kBacklogLimit = 16384;
+    // Datagrams handled from the backlog between two looks at the socket.
+    static constexpr int kReadAheadInterval = 32;
 
     CHostConf_Client() = default;
     ~CHostConf_Client() override;
@@ -64,7 +68,6 @@ private:
         std::array<uint8_t, 1024> bytes;
         uint32_t size;
     };
-    static constexpr size_t kBacklogLimit = 16384;
 
     void AskReceiveBuffer();
     void StopWatching();
@@ -79,6 +82,7 @@ private:
     std::FILE* traceStream = stdout;
     int receiveBufferRequest = kReceiveBufferRequest;
     std::deque<Datagram> backlog;
+    int handledSinceReadAhead = 0;
 };
 
 }  // namespace norvane::protocol

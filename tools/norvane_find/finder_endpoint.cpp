@@ -1,5 +1,6 @@
 #include "tools/norvane_find/finder_endpoint.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr uint32_t kDevicesChanged = 1124;
 constexpr uint16_t kAppliancePort = 2010;
+constexpr auto kRebuildInterval = std::chrono::milliseconds(5);
 
 }  // namespace
 
@@ -42,19 +44,28 @@ bool FinderEndpoint::Search() {
 bool FinderEndpoint::PumpUntil(Clock::time_point deadline,
                                const std::optional<protocol::MacAddress>& pendingMac,
                                const std::function<bool(const app::DeviceRows&)>& done) {
+    // Rows rebuilt per notification would cost the square of a burst; they
+    // are rebuilt at a pace instead, and once more at the end.
+    bool stale = false;
     bool reached = false;
-    loop.RunUntil(deadline, [&](uint32_t message, uintptr_t, intptr_t) {
-        if (message == protocol::CHostConf_Client::kSocketMessage) {
-            client.ReceiveOne();
-        } else if (message == kDevicesChanged) {
-            rows =
-                app::BuildRows({&client.Table(1), &client.Table(2), &client.Table(3)}, pendingMac);
-            if (done(rows)) {
-                reached = true;
-                loop.Quit();
-            }
+    const auto rebuild = [&] {
+        rows = app::BuildRows({&client.Table(1), &client.Table(2), &client.Table(3)}, pendingMac);
+        stale = false;
+        reached = done(rows);
+    };
+    while (!reached && Clock::now() < deadline) {
+        loop.RunUntil(std::min(deadline, Clock::now() + kRebuildInterval),
+                      [&](uint32_t message, uintptr_t, intptr_t) {
+                          if (message == protocol::CHostConf_Client::kSocketMessage) {
+                              client.ReceiveOne();
+                          } else if (message == kDevicesChanged) {
+                              stale = true;
+                          }
+                      });
+        if (stale) {
+            rebuild();
         }
-    });
+    }
     return reached;
 }
 

@@ -10,8 +10,8 @@
 namespace norvane::find {
 
 // The discovery endpoint as the window drives it, without a window: one
-// datagram read per socket message, the rows rebuilt on every
-// notification. Failures are reported on standard error.
+// datagram read per socket message, the rows rebuilt every few milliseconds
+// while notifications come. Failures are reported on standard error.
 class FinderEndpoint {
     // First, so that it outlives the client that it watches.
     platform::PollLoop loop;
