@@ -3,6 +3,7 @@
 // not have, real echo requests and nas-sim applying the request.
 #include <gtest/gtest.h>
 
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,7 +26,8 @@
 namespace norvane::lab {
 namespace {
 
-// Question 131 gets Yes; the IP address dialog searches automatically.
+// The management menu, if shown, gets its first item; question 131 gets Yes;
+// the IP address dialog searches automatically.
 struct UserAnswers {
     bool asked = false;
     bool dialog = false;
@@ -33,6 +35,11 @@ struct UserAnswers {
 
     std::unique_ptr<testing_support::ModalAnswerer> Start() {
         return std::make_unique<testing_support::ModalAnswerer>([this](QWidget* shown) {
+            if (auto* menu = qobject_cast<QMenu*>(shown)) {
+                menu->actions().front()->trigger();
+                menu->close();
+                return false;
+            }
             if (auto* box = qobject_cast<QMessageBox*>(shown)) {
                 if (!dialog) {
                     asked = true;
@@ -102,18 +109,17 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         window.StartSearch(app::CKESTRILDlg::kSearchTicks);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, 5000));
         ASSERT_EQ(model->index(row, 0).data().toString().toStdString(), c.name);
-        // As an action does: the search stops, then the flow runs.
-        window.StopSearch();
+        // The user selects the row and presses 設定: the search stops, the
+        // action asks for the appliance's address, and the flow runs.
+        window.SelectRow(row);
         const protocol::ListRowRef ref = window.rowRefs()[static_cast<size_t>(row)];
-        protocol::DeviceRecord& record = window.listedRecords()[ref.recordKind - 1][ref.index];
+        const protocol::DeviceRecord& record =
+            window.listedRecords()[ref.recordKind - 1][ref.index];
         UserAnswers user;
-        std::string text;
-        int length = -1;
         {
             const auto answerer = user.Start();
-            length = address::ResolveDeviceAddress(window, ref.recordKind, record, ref, text);
+            static_cast<QPushButton*>(window.Control(1011))->click();
         }
-        ASSERT_EQ(length, 0) << c.name;
         // The row shows what the appliance last reported until it reports again.
         EXPECT_TRUE(
             model->index(row, 1).data().toString().startsWith(QStringLiteral("192.168.50.")))
