@@ -6,7 +6,9 @@
 #include "actions/action_messages.h"
 #include "actions/device_action_window.h"
 #include "actions/remote_desktop.h"
+#include "platform/qt/qt_text.h"
 #include "platform/qt/template_dialog.h"
+#include "res/string_table.h"
 
 namespace norvane::actions {
 namespace {
@@ -29,8 +31,9 @@ const KindTraits& TraitsOf(uint32_t recordKind) {
     return kKinds[recordKind - 1];
 }
 
+// Items are written in Japanese, the source language, and shown in the user's.
 void AddItem(QMenu& menu, int command, const char* text) {
-    menu.addAction(QString::fromUtf8(text))->setData(command);
+    menu.addAction(platform::FromUtf8(res::Translate("Menu", text)))->setData(command);
 }
 
 }  // namespace

@@ -397,4 +397,27 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
         <translation>KTR-6 series</translation>
     </message>
 </context>
+<context>
+    <name>Menu</name>
+    <message>
+        <source>Web UI で接続</source>
+        <extracomment>management menu</extracomment>
+        <translation>Connect with the Web UI</translation>
+    </message>
+    <message>
+        <source>リモートデスクトップで接続</source>
+        <extracomment>management menu</extracomment>
+        <translation>Connect with Remote Desktop</translation>
+    </message>
+    <message>
+        <source>RavarOdor に接続</source>
+        <extracomment>management menu</extracomment>
+        <translation>Connect to RavarOdor</translation>
+    </message>
+    <message>
+        <source>DUVAVI に接続</source>
+        <extracomment>management menu</extracomment>
+        <translation>Connect to DUVAVI</translation>
+    </message>
+</context>
 </TS>

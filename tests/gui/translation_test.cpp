@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -22,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "actions/manage_menu.h"
 #include "address/ip_adr_dialog.h"
 #include "address/search_ip_dialog.h"
 #include "app/about_dialog.h"
@@ -179,6 +181,31 @@ TEST_P(TranslationTest, EveryDialogSpeaksTheLanguageAndItsCaptionsFit) {
     ExpectTextsShown(&search, "free-address-search", language);
     *release = true;
     search.reject();
+}
+
+TEST_P(TranslationTest, TheManagementMenuSpeaksTheLanguage) {
+    const std::string language = GetParam();
+    LanguageScope scope(language);
+    QWidget owner;
+    QStringList items;
+    testing_support::ModalAnswerer answer([&items](QWidget* shown) {
+        if (auto* menu = qobject_cast<QMenu*>(shown)) {
+            for (const QAction* action : menu->actions()) {
+                if (!action->isSeparator()) {
+                    items << action->text();
+                }
+            }
+            menu->close();
+        }
+        return true;
+    });
+    actions::ShowManageMenu(&owner, 0, 0,
+                            actions::OfferWebUi | actions::OfferRavarOdor | actions::OfferDuvavi |
+                                actions::OfferRemoteDesktop);
+    ASSERT_EQ(items.size(), 4);
+    for (const QString& item : items) {
+        EXPECT_EQ(HasJapanese(item), language == "ja") << item.toStdString();
+    }
 }
 
 class TranslationWindowTest : public testing_support::MainWindowTest,
