@@ -16,9 +16,10 @@ namespace norvane::platform {
 // The message queue and socket watch of the command-line tools: a window
 // without a window system. Messages and socket readiness reach one handler
 // on the thread that runs the loop, one after another. Bursts
-// (message_target.h): what a handler posts is handed on in the next round,
-// after a look at the sockets that does not wait; with nothing to repaint,
-// there is no delivery budget.
+// (message_target.h): what a handler posts is handed on in the next round;
+// while messages keep coming, the sockets are looked at without waiting
+// every half millisecond; with nothing to repaint, there is no delivery
+// budget.
 class PollLoop : public MessageTarget {
 public:
     using Handler = std::function<void(uint32_t message, uintptr_t wParam, intptr_t lParam)>;

@@ -47,13 +47,19 @@ struct OsEntry {
     bool webUi;
 };
 constexpr OsEntry kOsTable[] = {
-    {1, 2, "WSS2003", false},          {1, 4, "WSS2003R2", false},
-    {1, 8, "WSS2008", false},          {1, 16, "WSS2008R2", false},
-    {1, 18, "WSS2012", false},         {1, 20, "WSS2012R2", false},
-    {1, 146, "WSS2012", true},         {1, 148, "WSS2012R2", true},
-    {3, 20, "WSS2012R2", false},       {3, 148, "WSS2012R2", true},
-    {2, 257, "KTR-2 シリーズ", false}, {2, 513, "KTR-4 シリーズ", false},
-    {2, 769, "KTR-6 シリーズ", false},
+    {kRecordQuintor, 2, "WSS2003", false},
+    {kRecordQuintor, 4, "WSS2003R2", false},
+    {kRecordQuintor, 8, "WSS2008", false},
+    {kRecordQuintor, 16, "WSS2008R2", false},
+    {kRecordQuintor, 18, "WSS2012", false},
+    {kRecordQuintor, 20, "WSS2012R2", false},
+    {kRecordQuintor, 146, "WSS2012", true},
+    {kRecordQuintor, 148, "WSS2012R2", true},
+    {kRecordTorvexArrays, 20, "WSS2012R2", false},
+    {kRecordTorvexArrays, 148, "WSS2012R2", true},
+    {kRecordTorvexDisks, 257, "KTR-2 シリーズ", false},
+    {kRecordTorvexDisks, 513, "KTR-4 シリーズ", false},
+    {kRecordTorvexDisks, 769, "KTR-6 シリーズ", false},
 };
 
 const OsEntry* FindOs(uint32_t recordKind, uint32_t code) {
@@ -182,7 +188,7 @@ std::string DeviceRecord::Text(TextField field) const {
 }
 
 MacAddress DeviceRecord::TableKey(uint32_t recordKind) const {
-    return GetBlock(recordKind == 2 ? Block::Adapter0 : Block::Primary).macAddress;
+    return GetBlock(recordKind == kRecordTorvexDisks ? Block::Adapter0 : Block::Primary).macAddress;
 }
 
 bool DeviceRecord::IsAddressUsable(uint32_t recordKind, Block block) const {
@@ -201,7 +207,8 @@ bool DeviceRecord::IsAddressUsable(uint32_t recordKind, Block block) const {
     if (value.dhcpCheck == -1) {
         return false;
     }
-    return !(value.dhcpCheck == 0 && (recordKind == 1 || recordKind == 3));
+    return !(value.dhcpCheck == 0 &&
+             (recordKind == kRecordQuintor || recordKind == kRecordTorvexArrays));
 }
 
 std::string DeviceRecord::AddressText(uint32_t recordKind, Block block) const {
@@ -239,7 +246,7 @@ std::string DeviceRecord::RaidText(uint32_t recordKind) const {
     if ((flags() & FlagExtendedStatus) == 0) {
         return std::string(kNonsupport);
     }
-    if (recordKind == 3) {
+    if (recordKind == kRecordTorvexArrays) {
         std::string text = ArrayText(Array(1));
         if (text == res::Translate("DeviceList", kNoInformation)) {
             text = ArrayText(Array(0));
@@ -305,10 +312,10 @@ std::string DeviceRecord::OsText(uint32_t recordKind) const {
     if ((flags() & FlagExtendedStatus) != 0) {
         return std::string(OsTableText(recordKind, code));
     }
-    if (recordKind != 2) {
+    if (recordKind != kRecordTorvexDisks) {
         return std::string(kNonsupport);
     }
-    std::string text(OsTableText(2, code));
+    std::string text(OsTableText(kRecordTorvexDisks, code));
     const std::string version = Text(kVersionText);
     if (!version.empty()) {
         text += " " + version;

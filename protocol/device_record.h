@@ -10,6 +10,19 @@ namespace norvane::protocol {
 
 using MacAddress = std::array<uint8_t, 6>;
 
+// The layout of a record and the device table that holds it: the Quintor
+// family's, or the TORVEX family's with disks (bit 0 of byte 198 set) or
+// with disk arrays.
+enum RecordKind : uint32_t {
+    kRecordQuintor = 1,
+    kRecordTorvexDisks = 2,
+    kRecordTorvexArrays = 3,
+};
+
+inline constexpr bool IsRecordKind(uint32_t kind) {
+    return kind >= kRecordQuintor && kind <= kRecordTorvexArrays;
+}
+
 // One 22-byte address entry of a record.
 struct AddressBlock {
     uint32_t address = 0;

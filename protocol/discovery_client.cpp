@@ -13,10 +13,6 @@ namespace {
 
 constexpr auto kSearchPause = std::chrono::milliseconds(100);
 
-bool IsRecordKind(uint32_t kind) {
-    return kind >= 1 && kind <= 3;
-}
-
 }  // namespace
 
 int CHostConf::SendPacket(const char* host, uint16_t port, uint32_t command,

@@ -75,7 +75,8 @@ private:
     // The pause between the two search packets, reading ahead meanwhile.
     void PauseReadingAhead();
 
-    DeviceTable tables[3] = {DeviceTable(1), DeviceTable(2), DeviceTable(3)};
+    DeviceTable tables[3] = {DeviceTable(kRecordQuintor), DeviceTable(kRecordTorvexDisks),
+                             DeviceTable(kRecordTorvexArrays)};
     uint32_t notificationMessage = 0;
     platform::MessageTarget* notificationWindow = nullptr;
     int watchedSocket = net::INVALID_SOCKET;

@@ -94,13 +94,13 @@ uint32_t CHostConfPacket::GetRecordKind(uint32_t packetIdKind) const {
     }
     switch (packetIdKind) {
         case kPacketIdQuintor:
-            return 1;
+            return kRecordQuintor;
         case kPacketIdTorvex:
             // Byte 198 lies within the payload only when it is that long.
             if (payloadLength <= 198) {
                 return 0;
             }
-            return (buffer[*payloadAt + 198] & 1) != 0 ? 2 : 3;
+            return (buffer[*payloadAt + 198] & 1) != 0 ? kRecordTorvexDisks : kRecordTorvexArrays;
         default:
             return 0;
     }
@@ -114,7 +114,7 @@ const uint8_t* CHostConfPacket::GetRecord(uint32_t packetIdKind, uint32_t* recor
     if (recordKind != nullptr) {
         *recordKind = kind;
     }
-    if (kind < 1 || kind > 3 || payloadLength < kRecordSize) {
+    if (!IsRecordKind(kind) || payloadLength < kRecordSize) {
         return nullptr;
     }
     return buffer + *payloadAt;

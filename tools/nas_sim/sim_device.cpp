@@ -217,14 +217,14 @@ uint32_t ReadFlags(const json& device) {
 
 uint32_t DefaultFlags(uint32_t kind) {
     uint32_t flags = protocol::FlagExtendedStatus | protocol::FlagDeviceCall;
-    if (kind == 3) {
+    if (kind == protocol::kRecordTorvexArrays) {
         flags |= protocol::FlagAdapters12;
     }
     return flags;
 }
 
 uint32_t DefaultOsCode(uint32_t kind) {
-    return kind == 2 ? 513 : 20;
+    return kind == protocol::kRecordTorvexDisks ? 513 : 20;
 }
 
 void SetRaw(DeviceRecord& record, protocol::TextField field, const std::string& bytes,
@@ -330,15 +330,15 @@ SimDevice ReadDevice(const json& device, size_t index) {
             record.SetBlock(static_cast<Block>(1 + i),
                             ReadBlock(adapters[i], "adapters[" + std::to_string(i) + "]", index));
         }
-    } else if (sim.kind != 1) {
+    } else if (sim.kind != protocol::kRecordQuintor) {
         // Kinds 2 and 3 are keyed or shown by their first adapter.
         record.SetBlock(Block::Adapter0, primaryBlock);
     }
 
     uint32_t flags = device.contains("flags") ? ReadFlags(device) : DefaultFlags(sim.kind);
-    if (sim.kind == 2) {
+    if (sim.kind == protocol::kRecordTorvexDisks) {
         flags |= protocol::FlagKind2Layout;
-    } else if (sim.kind == 3) {
+    } else if (sim.kind == protocol::kRecordTorvexArrays) {
         flags &= ~uint32_t{protocol::FlagKind2Layout};
     }
     record.SetFlags(flags);
@@ -360,7 +360,7 @@ SimDevice ReadDevice(const json& device, size_t index) {
     SetEntries(record, device, "volumes", json::parse(R"([{"drive":"C","free":50}])"), 200, 2, 4,
                kVolumeKeys, WriteVolume);
     const json twoHealthy = json::parse(R"([{"state":1},{"state":1}])");
-    if (sim.kind == 3) {
+    if (sim.kind == protocol::kRecordTorvexArrays) {
         SetEntries(record, device, "arrays", twoHealthy, 208, 3, 2, kArrayKeys, WriteArray);
     } else {
         SetEntries(record, device, "disks", twoHealthy, 208, 3, 4, kDiskKeys, WriteDisk);

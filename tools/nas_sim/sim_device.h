@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/device_record.h"
+#include "protocol/host_conf_packet.h"
 
 namespace norvane::nas_sim {
 
@@ -15,7 +16,10 @@ struct SimDevice {
     uint32_t kind = 1;  // the RecordKind it reports: 1, 2 or 3
     protocol::DeviceRecord record;
 
-    uint32_t PacketIdKind() const { return kind == 1 ? 1u : 2u; }
+    uint32_t PacketIdKind() const {
+        return kind == protocol::kRecordQuintor ? protocol::kPacketIdQuintor
+                                                : protocol::kPacketIdTorvex;
+    }
     // Its non-zero addresses and hardware addresses, primary first.
     std::vector<protocol::AddressBlock> Blocks() const;
 };
