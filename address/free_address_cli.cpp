@@ -70,7 +70,9 @@ bool ParseAddressAndMask(std::string_view text, uint32_t* address, uint32_t* mas
         }
         m = prefix == 0 ? 0 : ~uint32_t{0} << (32 - prefix);
     }
-    if (a == 0 || m == 0) {
+    // A mask with a gap would make the network hold addresses outside it.
+    const bool contiguous = (~m & (~m + 1)) == 0;
+    if (a == 0 || m == 0 || !contiguous) {
         return false;
     }
     *address = a;

@@ -1,5 +1,6 @@
 #include "address/temporary_address.h"
 
+#include "address/device_address_choice.h"
 #include "address/ip_adr_dialog.h"
 #include "address/temporary_record.h"
 #include "net/net_info.h"
@@ -28,64 +29,6 @@ constexpr int kNasCallButton = 1012;
 constexpr int kConnectButton = 1023;
 constexpr int kMountButton = 1024;
 
-// The network a block asks for: its own when usable, else none.
-uint32_t WantedNetwork(const protocol::DeviceRecord& record, uint32_t recordKind, Block block) {
-    if (!record.IsAddressUsable(recordKind, block)) {
-        return 0;
-    }
-    const protocol::AddressBlock value = record.GetBlock(block);
-    return value.address & value.subnetMask;
-}
-
-uint32_t NetworkOfAdapter(const net::AdapterInfo& adapter) {
-    return CNetInfo::NetworkOf(adapter.address, adapter.subnetMask);
-}
-
-// The appliance's address, the network it needs and the adapter to reach
-// it by; nullptr adapter when this computer has none with an address.
-struct Choice {
-    uint32_t address = 0;
-    uint32_t network = 0;
-    const net::AdapterInfo* adapter = nullptr;
-};
-
-Choice ChooseBlock(const CNetInfo& netInfo, uint32_t recordKind,
-                   const protocol::DeviceRecord& record, Block block) {
-    Choice choice;
-    choice.address = record.GetBlock(block).address;
-    choice.network = WantedNetwork(record, recordKind, block);
-    choice.adapter = netInfo.FindAdapterForNetwork(choice.network);
-    return choice;
-}
-
-Choice ChooseAddress(const CNetInfo& netInfo, uint32_t recordKind, protocol::DeviceRecord& record) {
-    if ((record.flags() & protocol::FlagAdapters12) == 0) {
-        return ChooseBlock(netInfo, recordKind, record, Block::Primary);
-    }
-    FollowAdapterHardwareAddress(recordKind, record);
-    Choice choice = ChooseBlock(netInfo, recordKind, record, Block::Adapter0);
-    if (choice.adapter == nullptr) {
-        return choice;
-    }
-    const protocol::AddressBlock second = record.GetBlock(Block::Adapter1);
-    if (choice.address != 0 && choice.network != NetworkOfAdapter(*choice.adapter)) {
-        // The second adapter's network as reported, usable or not.
-        const uint32_t reported = second.address & second.subnetMask;
-        for (int i = 0; i < netInfo.AdapterCount(); ++i) {
-            const net::AdapterInfo* local = netInfo.Adapter(i);
-            if (local->address != 0 && NetworkOfAdapter(*local) == reported) {
-                choice.address = second.address;
-                choice.network = WantedNetwork(record, recordKind, Block::Adapter1);
-                choice.adapter = local;
-                break;
-            }
-        }
-    } else if (choice.address == 0 && second.address != 0) {
-        choice = ChooseBlock(netInfo, recordKind, record, Block::Adapter1);
-    }
-    return choice;
-}
-
 }  // namespace
 
 int FormatAddress(uint32_t value, std::string* text) {
@@ -103,11 +46,11 @@ int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
     if (netInfo.AdapterCount() == 0) {
         return 0;
     }
-    Choice choice = ChooseAddress(netInfo, recordKind, record);
+    AddressChoice choice = ChooseDeviceAddress(netInfo, recordKind, record);
     if (choice.adapter == nullptr) {
         return 0;
     }
-    if (choice.network != NetworkOfAdapter(*choice.adapter)) {
+    if (!choice.OnAdapterNetwork()) {
         const int answer = platform::MessageBox(
             &window.Window(), res::LoadString(kDifferentNetworkQuestion),
             res::LoadString(kProductName), platform::MB_YESNO | platform::MB_ICONEXCLAMATION);

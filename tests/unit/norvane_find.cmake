@@ -1,2 +1,2 @@
 norvane_test(NAME norvane_find_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/norvane_find_test.cpp
-    LIBS norvane_find_core LABELS unit TIMEOUT 30)
+    LIBS norvane_find_core norvane_test_support LABELS unit TIMEOUT 30)

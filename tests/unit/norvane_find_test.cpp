@@ -3,6 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/fixed_net_info_source.h"
+#include "tests/support/record_builder.h"
+#include "tools/norvane_find/address_network.h"
+#include "tools/norvane_find/device_fields.h"
 #include "tools/norvane_find/find_options.h"
 #include "tools/norvane_find/row_output.h"
 
@@ -151,7 +155,9 @@ TEST(NorvaneFindOutput, TableColumnsLineUpByDisplayWidth) {
 
 TEST(NorvaneFindOutput, JsonHasTheDocumentedShape) {
     std::vector<protocol::DeviceRecord> kind1, kind3;
-    const std::string text = RowsAsJson(TwoRows(&kind1, &kind3));
+    net::FixedSource source;
+    const net::CNetInfo netInfo(1, source);
+    const std::string text = RowsAsJson(TwoRows(&kind1, &kind3), netInfo);
     EXPECT_EQ(text.rfind(R"({"devices":[{"packetIdKind":1,"recordKind":1,"cells":["ナス",)", 0), 0u)
         << text;
     const nlohmann::json document = nlohmann::json::parse(text);
@@ -160,7 +166,232 @@ TEST(NorvaneFindOutput, JsonHasTheDocumentedShape) {
     EXPECT_EQ(document["devices"][1]["recordKind"], 3);
     EXPECT_EQ(document["devices"][1]["cells"].size(), 16u);
     EXPECT_EQ(document["devices"][1]["cells"][1], "   -");
-    EXPECT_EQ(RowsAsJson(app::DeviceRows{}), "{\"devices\":[]}\n");
+    EXPECT_EQ(document["devices"][1]["fields"]["name"], "LONGER-NAME");
+    EXPECT_EQ(RowsAsJson(app::DeviceRows{}, netInfo), "{\"devices\":[]}\n");
+}
+
+}  // namespace
+}  // namespace norvane::find
+
+namespace norvane::find {
+namespace {
+
+using protocol::Block;
+using testing_support::Ip;
+using testing_support::RecordBuilder;
+
+TEST(NorvaneFindOptions, EveryRefusalSaysWhyAndTheLimits) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--seconds", "1e9"},
+         "--seconds needs a number of seconds more than 0 and at most 86400, not \"1e9\""},
+        {{"--seconds", "0"}, "more than 0 and at most 86400, not \"0\""},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--free-address", "10.1.0.0/24", "--attempts", "-3"},
+         "--attempts needs a whole number from 1 to 1000000, not \"-3\""},
+        {{"--check-address", "10.1.0.9/24", "--timeout-ms", "99999999999"},
+         "--timeout-ms needs a whole number from 1 to 1000000, not \"99999999999\""},
+        {{"--free-address", "10.77.0.1/255.0.255.0"},
+         "--free-address needs ADDRESS/MASK with a contiguous mask"},
+        {{"--check-address", "10.1.0.9"}, "not \"10.1.0.9\""},
+        {{"--free-address", "10.1.0.0/24", "--check-address", "10.1.0.9/24"},
+         "give one of --free-address, --check-address and --set-address, not --free-address "
+         "and --check-address"},
+        {{"--set-address", "00:90:fe:0a:1b:2c", "10.1.0.7/24", "--free-address", "10.1.0.0/24"},
+         "not --set-address and --free-address"},
+        {{"--set-address", "00:90:fe:0a:1b", "10.1.0.7/24"}, "not \"00:90:fe:0a:1b\""},
+        {{"--set-address", "00:90:fe:0a:1b:2c", "10.1.0.7/255.255.0.255"},
+         "after the hardware address, not \"10.1.0.7/255.255.0.255\""},
+        {{"--set-address", "00:90:fe:0a:1b:2c"}, "--set-address needs two values"},
+        {{"--json", "--csv"}, "give one of --json and --csv"},
+        {{"--json", "--no-header"}, "--no-header goes with the table or --csv"},
+        {{"--check-address", "10.1.0.9/24", "--csv"}, "--check-address prints one line"},
+        {{"--verbose"}, "unknown option --verbose"},
+        {{"-x"}, "unknown option -x"},
+        {{"10.1.0.9"}, "unexpected argument \"10.1.0.9\""},
+        {{"--gateway", "10.1.0.1"}, "--gateway and --no-check go with --set-address"},
+    };
+    for (const auto& c : cases) {
+        FindOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseFindOptions(c.args, &options, &error)) << c.says;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-h"}, {"--help"}, {"--csv", "--no-header"}}) {
+        FindOptions options;
+        std::string error;
+        EXPECT_TRUE(ParseFindOptions(args, &options, &error)) << args[0] << ": " << error;
+    }
+}
+
+TEST(NorvaneFindAddressNetwork, RefusesNetworksWithoutAnInterfaceAndNonHostAddresses) {
+    std::vector<net::LocalInterface> interfaces(2);
+    interfaces[0] = {"lo", 1, Ip(127, 0, 0, 1), Ip(255, 0, 0, 0), true, false, true};
+    interfaces[1] = {"eth0", 2, Ip(10, 20, 0, 5), Ip(255, 255, 255, 0), true, true, false};
+    const struct {
+        int mode;
+        uint32_t address;
+        int prefix;
+        const char* says;  // empty: the search may run
+    } cases[] = {
+        {1, Ip(192, 168, 50, 20), 24, "no local interface on 192.168.50.0/24"},
+        {2, Ip(192, 168, 50, 20), 24, "no local interface on 192.168.50.0/24"},
+        {1, Ip(10, 20, 0, 77), 24, ""},
+        {2, Ip(10, 20, 0, 77), 24, ""},
+        {1, Ip(10, 20, 0, 0), 24, ""},
+        {2, Ip(10, 20, 0, 0), 24, "10.20.0.0 is the address of the network 10.20.0.0/24 itself"},
+        {2, Ip(10, 20, 0, 255), 24, "10.20.0.255 is the broadcast address of 10.20.0.0/24"},
+        {2, Ip(10, 20, 0, 127), 25, "10.20.0.127 is the broadcast address of 10.20.0.0/25"},
+        // A wider or a narrower network around the interface's.
+        {1, Ip(10, 20, 9, 1), 16, ""},
+        {2, Ip(10, 20, 0, 9), 30, ""},
+        {2, Ip(10, 20, 1, 9), 24, "no local interface on 10.20.1.0/24"},
+        // /31 and /32 have no network or broadcast address of their own.
+        {2, Ip(10, 20, 0, 6), 31, ""},
+        {2, Ip(10, 20, 0, 8), 32, ""},
+    };
+    for (const auto& c : cases) {
+        const uint32_t mask = ~uint32_t{0} << (32 - c.prefix);
+        const std::string why = RefuseAddressSearch(c.mode, c.address, mask, interfaces);
+        if (*c.says == '\0') {
+            EXPECT_EQ(why, "") << protocol::DottedAddress(c.address) << "/" << c.prefix;
+        } else {
+            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+        }
+    }
+    // An interface that is down does not count.
+    interfaces[1].up = false;
+    EXPECT_EQ(RefuseAddressSearch(1, Ip(10, 20, 0, 77), Ip(255, 255, 255, 0), interfaces),
+              "no local interface on 10.20.0.0/24");
+}
+
+// One appliance of each kind, its fields against the record they came from.
+TEST(NorvaneFindFields, NamedValuesOfEachKindFollowTheRecord) {
+    net::FixedSource source;
+    source.adapters = {net::Adapter("eth0", {2, 0, 0, 0, 0, 1}, "10.1.0.1", "255.255.255.0")};
+    const net::CNetInfo netInfo(1, source);
+
+    // Kind 1: primary layout, Web UI by the OS code, a port and a path.
+    protocol::DeviceRecord one = RecordBuilder()
+                                     .Name("NAS-ONE")
+                                     .Flags(protocol::FlagExtendedStatus |
+                                            protocol::FlagRemoteDesktop | protocol::FlagPrimaryDhcp)
+                                     .Address(Block::Primary, Ip(10, 1, 0, 11), 5)
+                                     .Mac(Block::Primary, {0x00, 0x90, 0xFE, 0x0A, 0x1B, 0x2C})
+                                     .Volumes({{'C', 72}, {0, 0}, {'D', 35}})
+                                     .Disks({{1, 0}, {64, 35}})
+                                     .Os(146)
+                                     .Text(protocol::kWorkgroup, "\x8d\xec\x8b\xc6")
+                                     .Text(protocol::kWebUiPath, "admin")
+                                     .Text(protocol::kRavarOdorUrlTail, ":8443/ravar")
+                                     .Build();
+    one.SetWebUiPort(8080);
+    auto gateway = one.GetBlock(Block::Primary);
+    gateway.gateway = Ip(10, 1, 0, 254);
+    one.SetBlock(Block::Primary, gateway);
+    const auto f1 = DeviceFields(one, {1, 1, 0}, netInfo);
+    EXPECT_EQ(f1["name"], "NAS-ONE");
+    EXPECT_EQ(f1["workgroup"], "作業");
+    EXPECT_EQ(f1["kind"], 1);
+    EXPECT_EQ(f1["packetFamily"], "Quintor Default Packet ID");
+    ASSERT_EQ(f1["addresses"].size(), 1u);
+    EXPECT_EQ(f1["addresses"][0], nlohmann::ordered_json::parse(R"({"block":"primary",
+        "present":true,"address":"10.1.0.11","mask":"255.255.255.0","gateway":"10.1.0.254",
+        "dhcp":true,"usable":true,"hardwareAddress":"00-90-FE-0A-1B-2C"})"));
+    EXPECT_EQ(f1["osCode"], 146);
+    EXPECT_EQ(f1["osVersion"], "WSS2012");
+    EXPECT_EQ(f1["statusReported"], true);
+    EXPECT_EQ(f1["raid"], "修復中");
+    EXPECT_EQ(f1["disks"], nlohmann::ordered_json::parse(R"([{"disk":0,"state":1,"status":"ok"},
+        {"disk":1,"state":64,"status":"rebuilding","progress":35}])"));
+    EXPECT_EQ(f1["volumes"],
+              nlohmann::ordered_json::parse(
+                  R"([{"drive":"C","freePercent":72},{"drive":"D","freePercent":35}])"));
+    EXPECT_EQ(f1["actionAddress"], "10.1.0.11");
+    EXPECT_EQ(f1["reachable"], true);
+    EXPECT_EQ(f1["webUi"], "http://10.1.0.11:8080/admin");
+    EXPECT_EQ(f1["ravarOdor"], "http://10.1.0.11:8443/ravar");
+    EXPECT_EQ(f1["duvavi"], nullptr);
+    EXPECT_EQ(f1["remoteDesktop"], true);
+    EXPECT_EQ(f1["deviceCall"], false);
+
+    // Kind 2: adapter layout, the second adapter on this computer's network,
+    // Web UI by the port (-1: no port part), no status reported.
+    protocol::DeviceRecord two =
+        RecordBuilder()
+            .Name("KTR-TWO")
+            .Flags(protocol::FlagAdapters12 | protocol::FlagDeviceCall | protocol::FlagKind2Layout)
+            .Address(Block::Adapter0, Ip(192, 168, 77, 5))
+            .Address(Block::Adapter1, Ip(10, 1, 0, 12))
+            .Mac(Block::Adapter0, {0x00, 0x90, 0xFE, 0, 0, 0x22})
+            .Os(513)
+            .Text(protocol::kVersionText, "1.20")
+            .Text(protocol::kDuvaviUrlTail, "/duvavi")
+            .Build();
+    two.SetWebUiPort(-1);
+    const auto f2 = DeviceFields(two, {2, 2, 0}, netInfo);
+    EXPECT_EQ(f2["kind"], 2);
+    EXPECT_EQ(f2["packetFamily"], "TORVEX Default Packet ID");
+    ASSERT_EQ(f2["addresses"].size(), 4u);
+    EXPECT_EQ(f2["addresses"][0]["block"], "adapter1");
+    EXPECT_EQ(f2["addresses"][0]["address"], "192.168.77.5");
+    EXPECT_EQ(f2["addresses"][0]["gateway"], nullptr);
+    EXPECT_EQ(f2["addresses"][0]["hardwareAddress"], "00-90-FE-00-00-22");
+    EXPECT_EQ(f2["addresses"][1]["address"], "10.1.0.12");
+    EXPECT_EQ(f2["addresses"][1]["hardwareAddress"], nullptr);
+    EXPECT_EQ(f2["addresses"][2]["present"], false);
+    EXPECT_EQ(f2["addresses"][2]["mask"], nullptr);
+    EXPECT_EQ(f2["osVersion"], "KTR-4 シリーズ 1.20");
+    EXPECT_EQ(f2["statusReported"], false);
+    EXPECT_EQ(f2["raid"], "nonsupport");
+    EXPECT_EQ(f2["disks"], nullptr);
+    EXPECT_EQ(f2["volumes"], nullptr);
+    EXPECT_EQ(f2["actionAddress"], "10.1.0.12");
+    EXPECT_EQ(f2["reachable"], true);
+    EXPECT_EQ(f2["webUi"], "http://10.1.0.12");
+    EXPECT_EQ(f2["ravarOdor"], nullptr);
+    EXPECT_EQ(f2["duvavi"], "http://10.1.0.12/duvavi");
+    EXPECT_EQ(f2["remoteDesktop"], false);
+    EXPECT_EQ(f2["deviceCall"], true);
+
+    // Kind 3: arrays, an address on another network (not reachable without
+    // a temporary address), no Web UI without bit 7 of the OS code.
+    protocol::DeviceRecord three =
+        RecordBuilder()
+            .Name("ARRAY3")
+            .Flags(protocol::FlagExtendedStatus | protocol::FlagAdapters12)
+            .Address(Block::Adapter0, Ip(172, 16, 0, 3))
+            .Arrays(2, 0x0005, 0, 0)
+            .Os(20)
+            .Build();
+    const auto f3 = DeviceFields(three, {2, 3, 0}, netInfo);
+    EXPECT_EQ(f3["kind"], 3);
+    EXPECT_EQ(f3["addresses"][0]["address"], "172.16.0.3");
+    EXPECT_EQ(f3["addresses"][0]["usable"], true);
+    EXPECT_EQ(f3["addresses"][3]["present"], false);
+    EXPECT_EQ(f3["raid"], "エラーHDD0:x HDD2:x ");
+    EXPECT_FALSE(f3.contains("disks"));
+    EXPECT_EQ(f3["arrays"], nlohmann::ordered_json::parse(R"([
+        {"array":0,"state":2,"status":"error","failedDisks":[0,2]},
+        {"array":1,"state":0,"status":"unknown","failedDisks":[]}])"));
+    EXPECT_EQ(f3["volumes"], nlohmann::ordered_json::array());
+    EXPECT_EQ(f3["osVersion"], "WSS2012R2");
+    EXPECT_EQ(f3["actionAddress"], "172.16.0.3");
+    EXPECT_EQ(f3["reachable"], false);
+    EXPECT_EQ(f3["webUi"], nullptr);
+}
+
+TEST(NorvaneFindOutput, CsvHasAllColumnsAndNoHeaderDropsTheTitles) {
+    std::vector<protocol::DeviceRecord> kind1, kind3;
+    const app::DeviceRows rows = TwoRows(&kind1, &kind3);
+    const std::string csv = RowsAsCsv(rows);
+    EXPECT_EQ(csv.rfind("サーバーアプライアンス名,IPアドレス-1,", 0), 0u) << csv;
+    EXPECT_NE(csv.find("\r\nナス,10.1.0.11 (固定),,,,"), std::string::npos) << csv;
+    EXPECT_EQ(RowsAsCsv(rows, false).rfind("ナス,", 0), 0u);
+    EXPECT_EQ(RowsAsTable(rows, false).rfind("ナス", 0), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tools/norvane_find/find_options.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 
@@ -9,34 +10,60 @@
 namespace norvane::find {
 
 const char* const kFindUsage =
-    "usage: norvane-find [--seconds S] [--json] [--trace]\n"
+    "usage: norvane-find [--seconds S] [--json | --csv] [--no-header] [--trace]\n"
     "       norvane-find --free-address|--check-address ADDRESS/MASK [--attempts N]\n"
     "                    [--timeout-ms N]\n"
-    "  Broadcasts one search for appliances and lists those that answer.\n"
-    "  --seconds S  how long to wait for replies, S > 0, fractions allowed (default 3)\n"
-    "  --json       print {\"devices\":[{\"packetIdKind\":..,\"recordKind\":..,\"cells\":[..]}]}\n"
-    "  --trace      write the trace line of every recognised packet to standard error\n"
-    "  --free-address ADDRESS/MASK   find a free address in that network by echo requests\n"
-    "  --check-address ADDRESS/MASK  check that the address is free\n"
-    "  --attempts N    echo requests per address (default 3)\n"
-    "  --timeout-ms N  wait per echo request in milliseconds (default 2000)\n"
-    "  --help       print this text\n"
-    "  --version    print the version\n"
     "       norvane-find --set-address MAC ADDRESS/MASK [--gateway G] [--no-check]\n"
-    "                    [--seconds S] [--json]\n"
-    "  Gives the appliance whose hardware address is MAC (00:90:fe:0a:1b:2c) a\n"
-    "  temporary address: checks by echo requests that ADDRESS is free, sends the\n"
-    "  set-address request and prints the appliance's row once it answers again.\n"
-    "  Exit 1 when no such appliance answers, the address is in use or no answer\n"
-    "  comes within S seconds (default 60).\n"
+    "                    [--seconds S] [--json | --csv] [--no-header]\n"
+    "       norvane-find -h | --help | --version\n"
+    "\n"
+    "Broadcasts one search for appliances and lists those that answer, with the\n"
+    "columns of the window's list.\n"
+    "  --seconds S  how long to wait for replies: more than 0 and at most 86400,\n"
+    "               fractions allowed (default 3; 60 with --set-address)\n"
+    "  --json       {\"devices\":[{\"packetIdKind\":..,\"recordKind\":..,\"cells\":[16 texts],\n"
+    "               \"fields\":{..}}]}: the list's texts and the appliance's named values\n"
+    "  --csv        the sixteen columns as CSV (RFC 4180, UTF-8), titles first\n"
+    "  --no-header  leave out the title line of the table or of the CSV\n"
+    "  --trace      write the trace line of every recognised packet to standard error\n"
+    "  -h, --help   print this text\n"
+    "  --version    print the version\n"
+    "\n"
+    "Free address search by echo requests, as the window's address dialog runs it,\n"
+    "in a network of one of this computer's interfaces:\n"
+    "  --free-address ADDRESS/MASK   find a free address in that network\n"
+    "  --check-address ADDRESS/MASK  check that ADDRESS, a host address of the\n"
+    "                                network, is free\n"
+    "  --attempts N    echo requests per address, 1 to 1000000 (default 3)\n"
+    "  --timeout-ms N  wait per echo request in milliseconds, 1 to 1000000\n"
+    "                  (default 2000)\n"
+    "  Prints each address as it is probed to standard error, then \"free\n"
+    "  ADDRESS/MASK\" or \"none\". MASK is a prefix length (24) or a contiguous\n"
+    "  dotted mask (255.255.255.0).\n"
+    "\n"
+    "Temporary address, as the window's 設定 gives one:\n"
+    "  --set-address MAC ADDRESS/MASK  gives the appliance whose hardware address\n"
+    "               is MAC (00:90:fe:0a:1b:2c) a temporary address: checks by echo\n"
+    "               requests that ADDRESS is free, sends the set-address request\n"
+    "               and prints the appliance's row once it answers with it\n"
     "  --gateway G  the default gateway to set (default none)\n"
-    "  --no-check   send without checking that ADDRESS is free\n";
+    "  --no-check   send without checking that ADDRESS is free\n"
+    "\n"
+    "Exit status:\n"
+    "  0  done: the list (also when no appliance answered), the free address or\n"
+    "     \"none\", or the appliance answered with its temporary address\n"
+    "  1  failed, said on standard error: the search or a request could not be\n"
+    "     sent, no local interface on the network, an address that is not a host\n"
+    "     address, echo requests not allowed, no such appliance, the address in\n"
+    "     use, or no answer within S seconds\n"
+    "  2  the command line is wrong\n";
 
 namespace {
 
 // A day at most: longer waits are typing errors, and the clock must not
 // overflow.
 constexpr double kMaxSeconds = 86400;
+constexpr long kMaxCount = 1000000;
 
 bool ParseSeconds(const std::string& text, double* seconds) {
     if (text.empty()) {
@@ -52,14 +79,26 @@ bool ParseSeconds(const std::string& text, double* seconds) {
 }
 
 bool ParseCount(const std::string& text, int* value) {
+    if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) {
+        return false;
+    }
     char* end = nullptr;
+    errno = 0;
     const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || parsed < 1 || parsed > 1000000) {
+    if (*end != '\0' || errno != 0 || parsed < 1 || parsed > kMaxCount) {
         return false;
     }
     *value = static_cast<int>(parsed);
     return true;
 }
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+constexpr const char* kAddressForm =
+    "ADDRESS/MASK with a contiguous mask, such as 192.168.0.10/24 or "
+    "192.168.0.10/255.255.255.0";
 
 }  // namespace
 
@@ -85,85 +124,112 @@ bool ParseMac(const std::string& text, std::array<uint8_t, 6>* mac) {
 
 bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options,
                       std::string* error) {
+    std::string mode;  // the first of the address options given
     bool attemptsOrTimeout = false;
     bool searchSeconds = false;
     bool setAddressOnly = false;
+    const auto fail = [error](const std::string& why) {
+        *error = why;
+        return false;
+    };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--help") {
+        const size_t values = arg == "--set-address" ? 2
+                              : arg == "--seconds" || arg == "--free-address" ||
+                                      arg == "--check-address" || arg == "--gateway" ||
+                                      arg == "--attempts" || arg == "--timeout-ms"
+                                  ? 1
+                                  : 0;
+        if (i + values >= args.size()) {
+            return fail(arg + (values == 2 ? " needs two values" : " needs a value"));
+        }
+        const std::string value = values > 0 ? args[i + 1] : std::string();
+        if ((arg == "--free-address" || arg == "--check-address" || arg == "--set-address") &&
+            !mode.empty()) {
+            return fail("give one of --free-address, --check-address and --set-address, not " +
+                        mode + " and " + arg);
+        }
+        if (arg == "--help" || arg == "-h") {
             options->help = true;
         } else if (arg == "--json") {
             options->json = true;
+        } else if (arg == "--csv") {
+            options->csv = true;
+        } else if (arg == "--no-header") {
+            options->noHeader = true;
         } else if (arg == "--trace") {
             options->trace = true;
         } else if (arg == "--seconds") {
-            if (i + 1 >= args.size() || !ParseSeconds(args[i + 1], &options->seconds)) {
-                *error = "--seconds needs a number of seconds greater than 0";
-                return false;
+            if (!ParseSeconds(value, &options->seconds)) {
+                return fail(
+                    "--seconds needs a number of seconds more than 0 and at most 86400, "
+                    "not " +
+                    Quoted(value));
             }
             searchSeconds = true;
-            ++i;
         } else if (arg == "--free-address" || arg == "--check-address") {
-            if (options->addressMode != 0 || i + 1 >= args.size() ||
-                !address::ParseAddressAndMask(args[i + 1], &options->address, &options->mask)) {
-                *error = arg + " needs one ADDRESS/MASK, such as 192.168.0.10/24";
-                return false;
+            if (!address::ParseAddressAndMask(value, &options->address, &options->mask)) {
+                return fail(arg + " needs " + kAddressForm + ", not " + Quoted(value));
             }
             options->addressMode = arg == "--free-address" ? 1 : 2;
-            ++i;
         } else if (arg == "--set-address") {
-            if (options->setAddress || i + 2 >= args.size() ||
-                !ParseMac(args[i + 1], &options->mac) ||
-                !address::ParseAddressAndMask(args[i + 2], &options->address, &options->mask)) {
-                *error =
-                    "--set-address needs MAC ADDRESS/MASK, such as 00:90:fe:0a:1b:2c "
-                    "192.168.0.10/24";
-                return false;
+            if (!ParseMac(value, &options->mac)) {
+                return fail(
+                    "--set-address needs a hardware address such as 00:90:fe:0a:1b:2c, "
+                    "not " +
+                    Quoted(value));
+            }
+            const std::string& target = args[i + 2];
+            if (!address::ParseAddressAndMask(target, &options->address, &options->mask)) {
+                return fail(std::string("--set-address needs ") + kAddressForm +
+                            " after the hardware address, not " + Quoted(target));
             }
             options->setAddress = true;
-            i += 2;
         } else if (arg == "--gateway") {
-            if (i + 1 >= args.size() ||
-                !address::ParseDottedAddress(args[i + 1], &options->gateway)) {
-                *error = "--gateway needs an address, such as 192.168.0.1";
-                return false;
+            if (!address::ParseDottedAddress(value, &options->gateway)) {
+                return fail("--gateway needs an address such as 192.168.0.1, not " + Quoted(value));
             }
             setAddressOnly = true;
-            ++i;
         } else if (arg == "--no-check") {
             options->noCheck = true;
             setAddressOnly = true;
         } else if (arg == "--attempts" || arg == "--timeout-ms") {
-            int* value = arg == "--attempts" ? &options->attempts : &options->timeoutMs;
-            if (i + 1 >= args.size() || !ParseCount(args[i + 1], value)) {
-                *error = arg + " needs a whole number from 1";
-                return false;
+            int* count = arg == "--attempts" ? &options->attempts : &options->timeoutMs;
+            if (!ParseCount(value, count)) {
+                return fail(arg + " needs a whole number from 1 to 1000000, not " + Quoted(value));
             }
             attemptsOrTimeout = true;
-            ++i;
+        } else if (arg == "--version") {
+            return fail("--version goes alone");
+        } else if (arg.starts_with("-")) {
+            return fail("unknown option " + arg);
         } else {
-            *error = "unknown argument: " + arg;
-            return false;
+            return fail("unexpected argument " + Quoted(arg));
         }
+        if (arg == "--free-address" || arg == "--check-address" || arg == "--set-address") {
+            mode = arg;
+        }
+        i += values;
     }
     if (setAddressOnly && !options->setAddress) {
-        *error = "--gateway and --no-check go with --set-address";
-        return false;
-    }
-    if (options->setAddress && options->addressMode != 0) {
-        *error = "--set-address goes without --free-address and --check-address";
-        return false;
+        return fail("--gateway and --no-check go with --set-address");
     }
     if (options->setAddress && !searchSeconds) {
         options->seconds = kSetAddressSeconds;
     }
     if (attemptsOrTimeout && options->addressMode == 0) {
-        *error = "--attempts and --timeout-ms go with --free-address or --check-address";
-        return false;
+        return fail("--attempts and --timeout-ms go with --free-address or --check-address");
     }
-    if (options->addressMode != 0 && (options->json || searchSeconds)) {
-        *error = "--json and --seconds go with the search for appliances";
-        return false;
+    if (options->json && options->csv) {
+        return fail("give one of --json and --csv");
+    }
+    if (options->noHeader && options->json) {
+        return fail("--no-header goes with the table or --csv, not with --json");
+    }
+    if (options->addressMode != 0 &&
+        (options->json || options->csv || options->noHeader || searchSeconds)) {
+        return fail(mode + " prints one line: --json, --csv, --no-header and --seconds go " +
+                    "with the search for appliances and --set-address");
     }
     return true;
 }

@@ -7,9 +7,16 @@
 
 namespace norvane::find {
 
+// Exit statuses, as the usage text gives them.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
 struct FindOptions {
     double seconds = 3;
     bool json = false;
+    bool csv = false;
+    bool noHeader = false;
     bool trace = false;
     bool help = false;
     // The free address search instead of a search for appliances: mode 1

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "net/socket_error_text.h"
+
 namespace norvane::find {
 
 namespace {
@@ -25,8 +27,8 @@ FinderEndpoint::~FinderEndpoint() {
 bool FinderEndpoint::Open() {
     int error = 0;
     if (!client.IsStarted() || client.Open(&loop, kDevicesChanged, 0, &error) == 0) {
-        std::fprintf(stderr, "norvane-find: cannot open the discovery endpoint (error %d)\n",
-                     error);
+        std::fprintf(stderr, "norvane-find: cannot open the discovery endpoint: %s\n",
+                     net::SocketErrorText(error).c_str());
         return false;
     }
     return true;
@@ -35,7 +37,8 @@ bool FinderEndpoint::Open() {
 bool FinderEndpoint::Search() {
     int error = 0;
     if (client.Search(kAppliancePort, nullptr, &error) == 0) {
-        std::fprintf(stderr, "norvane-find: cannot send the search request (error %d)\n", error);
+        std::fprintf(stderr, "norvane-find: cannot send the search request: %s\n",
+                     net::SocketErrorText(error).c_str());
         return false;
     }
     return true;

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "address/free_address_cli.h"
+#include "net/interfaces.h"
 #include "norvane/version.h"
 #include "res/ui_language.h"
+#include "tools/norvane_find/address_network.h"
 #include "tools/norvane_find/find_options.h"
 #include "tools/norvane_find/finder_endpoint.h"
 #include "tools/norvane_find/row_output.h"
@@ -14,23 +16,37 @@
 
 namespace {
 
+using norvane::find::kExitFailed;
+using norvane::find::kExitOk;
+
 int RunSearch(const norvane::find::FindOptions& options) {
     norvane::find::FinderEndpoint endpoint(options.trace);
     if (!endpoint.Open() || !endpoint.Search()) {
-        return 1;
+        return kExitFailed;
     }
     endpoint.PumpUntil(norvane::find::FinderEndpoint::After(options.seconds), std::nullopt,
                        [](const norvane::app::DeviceRows&) { return false; });
     endpoint.client.Close();
     const norvane::app::DeviceRows& rows = endpoint.rows;
-    if (options.json) {
-        std::fputs(norvane::find::RowsAsJson(rows).c_str(), stdout);
-    } else if (rows.rowRefs.empty()) {
+    if (rows.rowRefs.empty() && !options.json && !options.csv) {
         std::fputs("norvane-find: no appliance answered\n", stderr);
-    } else {
-        std::fputs(norvane::find::RowsAsTable(rows).c_str(), stdout);
     }
-    return 0;
+    std::fputs(norvane::find::FormatRows(rows, options).c_str(), stdout);
+    return kExitOk;
+}
+
+int RunAddressSearch(const norvane::find::FindOptions& options) {
+    const std::string refusal = norvane::find::RefuseAddressSearch(
+        options.addressMode, options.address, options.mask, norvane::net::ListInterfaces());
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "norvane-find: %s\n", refusal.c_str());
+        return kExitFailed;
+    }
+    return norvane::address::RunAddressSearch(options.addressMode, options.address, options.mask,
+                                              options.attempts, options.timeoutMs, stdout,
+                                              stderr) == 0
+               ? kExitOk
+               : kExitFailed;
 }
 
 }  // namespace
@@ -43,12 +59,12 @@ int main(int argc, char** argv) {
     std::string error;
     if (!norvane::find::ParseFindOptions(std::vector<std::string>(argv + 1, argv + argc), &options,
                                          &error)) {
-        std::fprintf(stderr, "norvane-find: %s\n%s", error.c_str(), norvane::find::kFindUsage);
-        return 2;
+        std::fprintf(stderr, "norvane-find: %s\nnorvane-find --help says more.\n", error.c_str());
+        return norvane::find::kExitUsage;
     }
     if (options.help) {
         std::fputs(norvane::find::kFindUsage, stdout);
-        return 0;
+        return kExitOk;
     }
     // The table and messages speak the user's language; JSON keeps the
     // source texts for scripts.
@@ -56,11 +72,7 @@ int main(int argc, char** argv) {
         norvane::res::InstallUiTranslation();
     }
     if (options.addressMode != 0) {
-        return norvane::address::RunAddressSearch(options.addressMode, options.address,
-                                                  options.mask, options.attempts, options.timeoutMs,
-                                                  stdout, stderr) == 0
-                   ? 0
-                   : 1;
+        return RunAddressSearch(options);
     }
     if (options.setAddress) {
         return norvane::find::RunSetAddress(options);

@@ -4,7 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "res/string_table.h"
+#include "app/csv_writer.h"
+#include "tools/norvane_find/device_fields.h"
 
 namespace norvane::find {
 
@@ -66,16 +67,14 @@ int DisplayWidth(std::string_view utf8) {
     return width;
 }
 
-std::string RowsAsTable(const app::DeviceRows& rows) {
+std::string RowsAsTable(const app::DeviceRows& rows, bool titles) {
     if (rows.rowRefs.empty()) {
         return {};
     }
     std::vector<app::RowCells> lines;
-    app::RowCells titles;
-    for (const app::ColumnSpec& spec : app::kColumns) {
-        titles[spec.column] = std::string(res::LoadString(spec.titleId));
+    if (titles) {
+        lines.push_back(app::ColumnTitles());
     }
-    lines.push_back(titles);
     std::array<bool, app::kColumnCount> used{};
     for (size_t row = 0; row < rows.rowRefs.size(); ++row) {
         lines.push_back(CellsOfRow(rows, row));
@@ -107,18 +106,35 @@ std::string RowsAsTable(const app::DeviceRows& rows) {
     return out;
 }
 
-std::string RowsAsJson(const app::DeviceRows& rows) {
+std::string RowsAsJson(const app::DeviceRows& rows, const net::CNetInfo& netInfo) {
     // Keys in the order of the documented form.
     nlohmann::ordered_json devices = nlohmann::ordered_json::array();
     for (size_t row = 0; row < rows.rowRefs.size(); ++row) {
-        const app::RowCells cells = CellsOfRow(rows, row);
-        devices.push_back({{"packetIdKind", rows.rowRefs[row].packetIdKind},
-                           {"recordKind", rows.rowRefs[row].recordKind},
-                           {"cells", cells}});
+        const protocol::ListRowRef& ref = rows.rowRefs[row];
+        devices.push_back({{"packetIdKind", ref.packetIdKind},
+                           {"recordKind", ref.recordKind},
+                           {"cells", CellsOfRow(rows, row)},
+                           {"fields", DeviceFields(rows.RecordOfRow(row), ref, netInfo)}});
     }
     nlohmann::ordered_json document;
     document["devices"] = devices;
     return document.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string RowsAsCsv(const app::DeviceRows& rows, bool titles) {
+    std::vector<app::RowCells> cells;
+    for (size_t row = 0; row < rows.rowRefs.size(); ++row) {
+        cells.push_back(CellsOfRow(rows, row));
+    }
+    return app::CellsAsCsv(cells, titles);
+}
+
+std::string FormatRows(const app::DeviceRows& rows, const FindOptions& options) {
+    if (options.json) {
+        const net::CNetInfo netInfo(1);
+        return RowsAsJson(rows, netInfo);
+    }
+    return options.csv ? RowsAsCsv(rows, !options.noHeader) : RowsAsTable(rows, !options.noHeader);
 }
 
 }  // namespace norvane::find

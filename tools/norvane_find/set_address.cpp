@@ -6,6 +6,7 @@
 
 #include "address/free_address_cli.h"
 #include "address/temporary_record.h"
+#include "net/socket_error_text.h"
 #include "tools/norvane_find/finder_endpoint.h"
 #include "tools/norvane_find/row_output.h"
 
@@ -80,8 +81,8 @@ int RunSetAddress(const FindOptions& options) {
     int error = 0;
     if (!endpoint.Open() ||
         endpoint.client.SendSetAddress(kAppliancePort, &ref, record, nullptr, &error) == 0) {
-        std::fprintf(stderr, "norvane-find: cannot send the set-address request (error %d)\n",
-                     error);
+        std::fprintf(stderr, "norvane-find: cannot send the set-address request: %s\n",
+                     net::SocketErrorText(error).c_str());
         return 1;
     }
     // As the window's wait: a search at every tick, the first one a tick
@@ -91,7 +92,7 @@ int RunSetAddress(const FindOptions& options) {
         const auto tick = std::min(deadline, FinderEndpoint::After(kRepeatSeconds));
         if (endpoint.PumpUntil(tick, pending, Found)) {
             const app::DeviceRows row = RowOf(endpoint.rows);
-            std::fputs((options.json ? RowsAsJson(row) : RowsAsTable(row)).c_str(), stdout);
+            std::fputs(FormatRows(row, options).c_str(), stdout);
             return 0;
         }
         if (FinderEndpoint::Clock::now() >= deadline) {

@@ -1,0 +1,3 @@
+find_library(NORVANE_CSV_LIBRARY csv REQUIRED)
+norvane_test(NAME csv_writer_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/csv_writer_test.cpp
+    LIBS norvane_app_rows norvane_test_support ${NORVANE_CSV_LIBRARY} LABELS unit TIMEOUT 30)
