@@ -443,15 +443,7 @@ void CKESTRILDlg::ApplyStoredPlacement() {
     if (!placement) {
         return;
     }
-    setGeometry(placement->normal);
-    if (placement->showCommand == WindowPlacement::ShowMaximized) {
-        setWindowState(Qt::WindowMaximized);
-    } else if (placement->showCommand == WindowPlacement::ShowMinimized) {
-        setWindowState(Qt::WindowMinimized);
-    }
-    // A hidden window is told its new size only when shown; the columns are
-    // set up from it before that.
-    OnSize();
+    ApplyPlacement(*this, *placement, [this] { OnSize(); });
     defaultLayout = 0;
 }
 

@@ -236,7 +236,10 @@ std::string DeviceRecord::FreeSpaceText() const {
     for (int i = 0; i < 4; ++i) {
         const VolumeEntry v = Volume(i);
         if (v.driveLetter != 0) {
-            text += Format("%c:%u%% ", v.driveLetter, unsigned{v.freePercent});
+            // The letter is a code page 932 byte like every other text.
+            const char letter = static_cast<char>(v.driveLetter);
+            text += Cp932ToUtf8(std::string_view(&letter, 1)) +
+                    Format(":%u%% ", unsigned{v.freePercent});
         }
     }
     return text;

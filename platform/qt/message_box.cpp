@@ -2,13 +2,44 @@
 #include "platform/qt/qt_text.h"
 #include "res/ui_language.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
 
 namespace norvane::platform {
+
+namespace {
+
+// A box that may have no cancel: then only its buttons answer it, and Escape
+// and the close button do nothing.
+class Box : public QMessageBox {
+public:
+    Box(QWidget* parent, bool buttonsOnly) : QMessageBox(parent), buttonsOnly(buttonsOnly) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (buttonsOnly && event->matches(QKeySequence::Cancel)) {
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (buttonsOnly) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+private:
+    bool buttonsOnly;
+};
+
+}  // namespace
 
 void InstallUiTranslator() {
     static QTranslator* translator = nullptr;
@@ -29,7 +60,8 @@ void InstallUiTranslator() {
 int MessageBox(QWidget* parent, std::string_view text, std::string_view caption, unsigned type) {
     InstallUiTranslator();
     const bool yesNo = (type & 0xF) == MB_YESNO;
-    QMessageBox box(parent);
+    // A yes/no question has no cancel.
+    Box box(parent, yesNo);
     box.setWindowTitle(FromUtf8(caption));
     box.setText(FromUtf8(text));
     box.setTextFormat(Qt::PlainText);

@@ -9,8 +9,8 @@ class QWidget;
 namespace norvane::platform {
 
 // A modal message box. `type`: MB_OK or MB_YESNO, optionally with
-// MB_ICONEXCLAMATION. Returns IDOK, IDYES or IDNO (IDNO also when a yes/no
-// box is closed otherwise). Texts are UTF-8.
+// MB_ICONEXCLAMATION. Returns IDOK, IDYES or IDNO. A yes/no box is answered
+// only by its buttons: Escape and the close button do nothing. Texts are UTF-8.
 int MessageBox(QWidget* parent, std::string_view text, std::string_view caption, unsigned type);
 
 // Chooses the user interface language from the user's languages (Japanese

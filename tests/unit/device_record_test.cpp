@@ -133,6 +133,26 @@ TEST(DeviceRecordText, FreeSpaceText) {
     EXPECT_EQ(RecordBuilder().Volumes({{'C', 45}}).Build().FreeSpaceText(), "nonsupport");
 }
 
+TEST(DeviceRecordText, DriveLetterIsACodePage932Character) {
+    struct Case {
+        uint8_t letter;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{'Z', "Z:7% "}, Case{0xB1, "ｱ:7% "},  // half-width katakana
+             Case{0xDF, "ﾟ:7% "},                      // the last of them
+             Case{0x81, "\uFFFD:7% "},                 // a lead byte alone is no character
+         }) {
+        EXPECT_EQ(RecordBuilder()
+                      .Flags(FlagExtendedStatus)
+                      .Volumes({{c.letter, 7}})
+                      .Build()
+                      .FreeSpaceText(),
+                  c.text)
+            << int{c.letter};
+    }
+}
+
 TEST(DeviceRecordText, RaidTextOfDisks) {
     struct Case {
         std::initializer_list<std::pair<uint8_t, uint8_t>> disks;
