@@ -1,7 +1,5 @@
 #include "address/search_ip_thread.h"
 
-#include <arpa/inet.h>
-
 #include <utility>
 
 #include "net/echo_probe.h"

@@ -31,13 +31,25 @@ macro(norvane_include_snippets)
 endmacro()
 
 # The *.cpp files of the current folder for this platform: files ending in
-# _linux.cpp or _win.cpp are built on their platform only.
+# _linux.cpp or _windows.cpp are built on their platform only.
 function(norvane_folder_sources out)
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(WIN32)
         list(FILTER sources EXCLUDE REGEX "_linux\\.cpp$")
     else()
-        list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
+        list(FILTER sources EXCLUDE REGEX "_windows\\.cpp$")
     endif()
     set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# add_subdirectory for each folder that exists and is built on this platform
+# (NORVANE_SKIPPED_FOLDERS, relative to the project).
+function(norvane_add_folders)
+    foreach(dir ${ARGN})
+        file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+        if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt
+           AND NOT rel IN_LIST NORVANE_SKIPPED_FOLDERS)
+            add_subdirectory(${dir})
+        endif()
+    endforeach()
 endfunction()

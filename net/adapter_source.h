@@ -28,6 +28,10 @@ struct AdapterFacts {
 class NetInfoSource {
 public:
     virtual ~NetInfoSource() = default;
+    // The socket library's start and clean-up around a collection that owns
+    // them; where sockets need no start, starting always succeeds.
+    virtual bool StartSockets() { return true; }
+    virtual void StopSockets() {}
     virtual std::vector<AdapterFacts> Adapters() = 0;
     virtual std::optional<std::string> Workgroup() = 0;
     virtual std::optional<std::string> HostName() = 0;

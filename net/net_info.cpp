@@ -1,7 +1,5 @@
 #include "net/net_info.h"
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
+#include "net/ws2_base.h"
 
 #include <algorithm>
 #include <utility>
@@ -55,7 +53,9 @@ void CNetInfo::Collect() {
     workgroupName.clear();
     userName.clear();
 
-    // POSIX sockets need no start, with or without ownsWinsock.
+    if (ownsWinsock != 0 && !source->StartSockets()) {
+        return;
+    }
     missingInfo &= ~kMissingSockets;
 
     for (const AdapterFacts& facts : source->Adapters()) {
@@ -76,6 +76,9 @@ void CNetInfo::Collect() {
     take(source->HostName(), localHostName, kMissingHostName);
     take(source->ComputerName(), computerName, kMissingComputerName);
     take(source->UserName(), userName, kMissingUserName);
+    if (ownsWinsock != 0) {
+        source->StopSockets();
+    }
 }
 
 const AdapterInfo* CNetInfo::Adapter(int i) const {
@@ -106,7 +109,7 @@ uint32_t CNetInfo::NetworkOf(uint32_t address, uint32_t mask) {
 }
 
 int CNetInfo::ParseAddress(const char* text, uint32_t* value) {
-    const in_addr_t parsed = text != nullptr ? inet_addr(text) : INADDR_NONE;
+    const uint32_t parsed = text != nullptr ? inet_addr(text) : INADDR_NONE;
     if (parsed == INADDR_NONE) {
         *value = 0;
         return 0;

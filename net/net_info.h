@@ -49,7 +49,7 @@ public:
     const std::string& WorkgroupName() const { return workgroupName; }
     const std::string& UserName() const { return userName; }
     uint32_t MissingInfo() const { return missingInfo; }
-    // Kept as given; POSIX sockets need no start of their own.
+    // Whether Collect starts and cleans up the socket library itself.
     int32_t OwnsWinsock() const { return ownsWinsock; }
 
     // The first adapter on `network`, else the first one with an address,

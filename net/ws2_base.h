@@ -1,7 +1,22 @@
 #pragma once
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+// The constants below carry the same values; the library's macros would
+// shadow them.
+#undef FD_READ
+#undef FD_CLOSE
+#undef SOCKET_ERROR
+#undef INVALID_SOCKET
+// The window system's macro would rename the message targets' operation.
+#undef PostMessage
+#else
+#include <arpa/inet.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#endif
 
 #include <cstdint>
 #include <string>
@@ -93,6 +108,10 @@ public:
     void CloseSocket();
     int CloseEvent();
 
+    // Asks for a receive buffer of `bytes`, beyond the system's cap where
+    // the process may; 1 when a size was set.
+    int SetReceiveBuffer(int bytes);
+
     // Calls never block from now on: a receive with nothing waiting fails
     // with 10035.
     int SetNonBlocking(int* error);
@@ -104,9 +123,10 @@ public:
 
 protected:
     uint32_t eventMask = 0;
-    // Event objects have no counterpart here; the flag only keeps the
+    // Where the platform has no event objects, the flag only keeps the
     // bookkeeping of CreateSocket, CloseSocket and CloseEvent.
     bool eventObject = false;
+    void* event = nullptr;  // the event object's handle, where there is one
     int startupResult = 0;
     int socket = INVALID_SOCKET;
 };

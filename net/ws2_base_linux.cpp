@@ -1,16 +1,10 @@
 #include "net/ws2_base.h"
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netdb.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
-
-#include "net/interface_datagram.h"
-#include "net/interfaces.h"
 
 namespace norvane::net {
 
@@ -24,14 +18,6 @@ void Store(int* error, int code) {
 
 void StoreErrno(int* error) {
     Store(error, WinsockErrorFromErrno(errno));
-}
-
-sockaddr_in Ipv4Address(in_addr_t addressNetworkOrder, uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = addressNetworkOrder;
-    address.sin_port = htons(port);
-    return address;
 }
 
 // A datagram longer than the buffer fails and is gone, as the socket library
@@ -93,19 +79,6 @@ int CWS2Base::Bind(const sockaddr* address, socklen_t length, int* error) {
     return 1;
 }
 
-int CWS2Base::BindTo(uint16_t port, const char* addressText, int* error) {
-    in_addr_t address = htonl(INADDR_ANY);
-    if (addressText != nullptr) {
-        address = inet_addr(addressText);
-        if (address == INADDR_NONE) {
-            Store(error, kWsaEinval);
-            return 0;
-        }
-    }
-    const sockaddr_in local = Ipv4Address(address, port);
-    return Bind(reinterpret_cast<const sockaddr*>(&local), sizeof local, error);
-}
-
 int CWS2Base::SetOption(int optionName, const void* value, socklen_t length, int level,
                         int* error) {
     if (setsockopt(socket, level, optionName, value, length) != 0) {
@@ -139,88 +112,9 @@ int CWS2Base::SendTo(const void* data, int length, const sockaddr* address, sock
     return static_cast<int>(sent);
 }
 
-int CWS2Base::SendToHost(const void* data, int length, uint16_t port, const char* host, int flags,
-                         int* error) {
-    if (host == nullptr) {
-        // Without a default route a plain limited broadcast goes nowhere, and
-        // with one it leaves by that route only; the appliances may sit on
-        // any segment, so it goes out through each interface in turn.
-        const sockaddr_in to = Ipv4Address(htonl(INADDR_BROADCAST), port);
-        const std::vector<unsigned> interfaces = BroadcastInterfaces();
-        if (interfaces.empty()) {
-            return SendTo(data, length, reinterpret_cast<const sockaddr*>(&to), sizeof to, flags,
-                          error);
-        }
-        int result = SOCKET_ERROR;
-        int lastError = 0;
-        for (unsigned index : interfaces) {
-            const int sent = SendThroughInterface(*this, data, length, INADDR_BROADCAST, port,
-                                                  index, 0, flags, &lastError);
-            if (sent != SOCKET_ERROR) {
-                result = sent;
-            }
-        }
-        if (result == SOCKET_ERROR) {
-            Store(error, lastError);
-        }
-        return result;
-    }
-    in_addr_t address = inet_addr(host);
-    if (address == INADDR_NONE) {
-        addrinfo hints{};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_DGRAM;
-        addrinfo* found = nullptr;
-        if (getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr) {
-            Store(error, kWsaEinval);
-            return SOCKET_ERROR;
-        }
-        address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr.s_addr;
-        freeaddrinfo(found);
-    }
-    const sockaddr_in to = Ipv4Address(address, port);
-    return SendTo(data, length, reinterpret_cast<const sockaddr*>(&to), sizeof to, flags, error);
-}
-
 int CWS2Base::ReceiveFrom(void* buffer, int size, sockaddr* address, socklen_t* addressLength,
                           int flags, int* error) {
     return ReceiveMessage(socket, buffer, size, address, addressLength, flags, error);
-}
-
-int CWS2Base::ReceiveFromHost(void* buffer, int size, std::string* sourceText, uint16_t* sourcePort,
-                              int flags, int* error) {
-    sockaddr_in source{};
-    socklen_t length = sizeof source;
-    const int received =
-        ReceiveFrom(buffer, size, reinterpret_cast<sockaddr*>(&source), &length, flags, error);
-    if (received == 0) {
-        return 0;
-    }
-    if (received == SOCKET_ERROR) {
-        source = sockaddr_in{};
-    }
-    if (sourcePort != nullptr) {
-        *sourcePort = ntohs(source.sin_port);
-    }
-    if (sourceText != nullptr) {
-        char text[INET_ADDRSTRLEN] = {};
-        *sourceText =
-            inet_ntop(AF_INET, &source.sin_addr, text, sizeof text) != nullptr ? text : "";
-    }
-    return received;
-}
-
-int CWS2Base::OpenSocket(uint16_t port, int type, uint32_t mask, const char* addressText,
-                         int* error) {
-    CloseSocket();
-    if (CreateSocket(type, mask, 0, AF_INET, error) == 0) {
-        return 0;
-    }
-    if (BindTo(port, addressText, error) == 0) {
-        CloseSocket();
-        return 0;
-    }
-    return 1;
 }
 
 void CWS2Base::CloseSocket() {
@@ -235,6 +129,13 @@ void CWS2Base::CloseSocket() {
     if ((eventMask & FD_CLOSE) == 0) {
         CloseEvent();
     }
+}
+
+int CWS2Base::SetReceiveBuffer(int bytes) {
+    if (SetOption(SO_RCVBUFFORCE, &bytes, sizeof bytes, SOL_SOCKET, nullptr) != 0) {
+        return 1;
+    }
+    return SetOption(SO_RCVBUF, &bytes, sizeof bytes, SOL_SOCKET, nullptr);
 }
 
 int CWS2Base::SetNonBlocking(int* error) {
@@ -259,10 +160,6 @@ int CWS2Base::CloseEvent() {
     eventObject = false;
     eventMask = 0;
     return result;
-}
-
-int CWS2Base::ReleaseEvent(uint32_t) {
-    return CloseEvent();
 }
 
 }  // namespace norvane::net

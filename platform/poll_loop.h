@@ -62,7 +62,11 @@ private:
 
     void Wake();
     void Deliver(const Handler& handler);
+    // Waits up to timeoutMs for a wake or a watched socket; ready sockets go
+    // through MarkReady.
     void WaitForSockets(int timeoutMs);
+    // Queues the readiness message of watch `id`, or drops a closed one.
+    void MarkReady(uint64_t id, bool closed);
 
     std::mutex mutex;
     std::deque<Posted> queue;

@@ -87,10 +87,7 @@ int CHostConf_Client::Open(platform::MessageTarget* window, uint32_t message, ui
 // A burst of replies overflows the default buffer; ask for more, beyond the
 // system's cap where the process may.
 void CHostConf_Client::AskReceiveBuffer() {
-    const int bytes = receiveBufferRequest;
-    if (SetOption(SO_RCVBUFFORCE, &bytes, sizeof bytes, SOL_SOCKET, nullptr) == 0) {
-        SetOption(SO_RCVBUF, &bytes, sizeof bytes, SOL_SOCKET, nullptr);
-    }
+    SetReceiveBuffer(receiveBufferRequest);
 }
 
 void CHostConf_Client::StopWatching() {
