@@ -15,6 +15,13 @@ function(norvane_test)
     if("lab" IN_LIST T_LABELS)
         set(serial TRUE)
     endif()
+    if(CMAKE_CROSSCOMPILING)
+        # One test per executable: every start of an emulated program costs.
+        add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${NORVANE_EMULATED_ARGS_${T_NAME}})
+        set_tests_properties(${T_NAME} PROPERTIES
+            LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial})
+        return()
+    endif()
     gtest_discover_tests(${T_NAME}
         PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${serial}
         DISCOVERY_TIMEOUT 30)

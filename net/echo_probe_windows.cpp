@@ -45,8 +45,10 @@ int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) {
         result = GetLastError() == ERROR_ACCESS_DENIED ? kEchoNotPermitted : 0;
         return 0;
     }
-    // Room for one reply and an ICMP error message about the request.
-    const size_t size = sizeof(ICMP_ECHO_REPLY) + kEchoPayload.size() + 8;
+    // Room for one reply, or for an ICMP error message about the request
+    // with the IP header it quotes (at most 60 bytes) and that header's ICMP
+    // header: with less, some stacks report an unreachable host as a time-out.
+    const size_t size = sizeof(ICMP_ECHO_REPLY) + kEchoPayload.size() + 8 + 60 + 8;
     const std::unique_ptr<unsigned char[]> reply(new (std::nothrow) unsigned char[size]());
     if (!reply) {
         return 0;

@@ -9,8 +9,10 @@
 #undef FD_CLOSE
 #undef SOCKET_ERROR
 #undef INVALID_SOCKET
-// The window system's macro would rename the message targets' operation.
+// Window system macros that would rename operations of ours (a message
+// target's PostMessage, the string table's LoadString) in some files only.
 #undef PostMessage
+#undef LoadString
 #else
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -67,6 +69,9 @@ enum WinsockError : int {
 
 // The socket-library number of an errno value (one table for all of net/).
 int WinsockErrorFromErrno(int errnoValue);
+
+// Whether a datagram waits on `socket`, waiting up to timeoutMs for one.
+bool WaitSocketReadable(int socket, int timeoutMs);
 
 inline constexpr uint32_t FD_READ = 0x01;
 inline constexpr uint32_t FD_CLOSE = 0x20;

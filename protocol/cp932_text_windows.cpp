@@ -61,12 +61,15 @@ std::string Utf8ToCp932(std::string_view utf8) {
     if (utf8.empty()) {
         return {};
     }
-    const int wideSize =
+    int wideSize =
         MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<size_t>(wideSize), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
                         wideSize);
     // Undecodable input became U+FFFD, which the code page lacks: '?' too.
+    // The code page has nothing beyond the first plane: one '?' for a pair.
+    std::erase_if(wide, [](wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; });
+    wideSize = static_cast<int>(wide.size());
     const int size = WideCharToMultiByte(kCp932, WC_NO_BEST_FIT_CHARS, wide.data(), wideSize,
                                          nullptr, 0, "?", nullptr);
     std::string out(static_cast<size_t>(size), '\0');

@@ -1,24 +1,12 @@
 #include "tests/support/discovery_udp_peer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "net/ws2_base.h"
 
 namespace norvane::testing_support {
 
 namespace {
 
 constexpr int kWaitMs = 5000;
-
-sockaddr_in Loopback(uint16_t port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port);
-    return address;
-}
 
 sockaddr_in BoundAddress(int fd) {
     sockaddr_in address{};
@@ -29,23 +17,21 @@ sockaddr_in BoundAddress(int fd) {
 
 }  // namespace
 
-UdpPeer::UdpPeer() : fd(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0)) {
-    const sockaddr_in address = Loopback(0);
-    bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+UdpPeer::UdpPeer() {
+    socket.OpenSocket(0, SOCK_DGRAM, 0, "127.0.0.1", nullptr);
+    socket.SetNonBlocking(nullptr);
+    fd = socket.Socket();
 }
 
-UdpPeer::~UdpPeer() {
-    close(fd);
-}
+UdpPeer::~UdpPeer() = default;
 
 uint16_t UdpPeer::Port() const {
     return LocalPort(fd);
 }
 
 bool UdpPeer::SendTo(uint16_t port, const std::vector<uint8_t>& bytes) const {
-    const sockaddr_in to = Loopback(port);
-    return sendto(fd, bytes.data(), bytes.size(), 0, reinterpret_cast<const sockaddr*>(&to),
-                  sizeof to) == static_cast<ssize_t>(bytes.size());
+    const int size = static_cast<int>(bytes.size());
+    return socket.SendToHost(bytes.data(), size, port, "127.0.0.1", 0, nullptr) == size;
 }
 
 std::vector<uint8_t> UdpPeer::Receive() const {
@@ -53,9 +39,14 @@ std::vector<uint8_t> UdpPeer::Receive() const {
         return {};
     }
     std::vector<uint8_t> bytes(2048);
-    const ssize_t n = recv(fd, bytes.data(), bytes.size(), 0);
+    const int n = socket.Receive(bytes.data(), static_cast<int>(bytes.size()), 0, nullptr);
     bytes.resize(n < 0 ? 0 : static_cast<size_t>(n));
     return bytes;
+}
+
+int UdpPeer::TakeByte() const {
+    uint8_t byte = 0;
+    return socket.Receive(&byte, 1, 0, nullptr) == 1 ? byte : -1;
 }
 
 uint16_t LocalPort(int fd) {
@@ -70,8 +61,13 @@ std::string LocalAddress(int fd) {
 }
 
 bool WaitReadable(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    return poll(&p, 1, kWaitMs) == 1;
+    return net::WaitSocketReadable(fd, kWaitMs);
+}
+
+bool IsOpenSocket(int fd) {
+    int type = 0;
+    socklen_t length = sizeof type;
+    return getsockopt(fd, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &length) == 0;
 }
 
 const char* UnresolvableHost() {

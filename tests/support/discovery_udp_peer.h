@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "net/ws2_base.h"
+
 namespace norvane::testing_support {
 
 // A plain datagram socket on 127.0.0.1 with a system-chosen port: the far
@@ -20,8 +22,13 @@ public:
     bool SendTo(uint16_t port, const std::vector<uint8_t>& bytes) const;
     // The next datagram, waiting up to a few seconds; empty when none comes.
     std::vector<uint8_t> Receive() const;
+    // The first byte of the next datagram, without waiting; -1 when none
+    // waits.
+    int TakeByte() const;
 
-    int fd;
+    // The socket's operations leave it as it is; none is const.
+    mutable net::CWS2Base socket;
+    int fd = net::INVALID_SOCKET;
 };
 
 // The local port and address a socket is bound to.
@@ -29,6 +36,11 @@ uint16_t LocalPort(int fd);
 std::string LocalAddress(int fd);
 // Waits up to a few seconds for a datagram on fd.
 bool WaitReadable(int fd);
+// Whether fd is an open socket.
+bool IsOpenSocket(int fd);
+// How many datagrams the system dropped for a full receive buffer of fd;
+// 0 where the system does not count them.
+uint32_t DroppedDatagrams(int fd);
 
 // A host name that no resolver can put into a query (a label longer than 63
 // bytes), so that resolving it fails without any datagram leaving.

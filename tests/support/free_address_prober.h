@@ -1,7 +1,5 @@
 #pragma once
 
-#include <arpa/inet.h>
-
 #include <condition_variable>
 #include <functional>
 #include <map>

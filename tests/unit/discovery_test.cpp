@@ -1,10 +1,4 @@
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/sock_diag.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,7 +49,7 @@ public:
     void UnwatchSocket(int fd) override {
         unwatched.push_back(fd);
         // The socket must still be open when it stops being watched.
-        unwatchedOpen.push_back(fcntl(fd, F_GETFD) != -1);
+        unwatchedOpen.push_back(norvane::testing_support::IsOpenSocket(fd));
     }
 
     std::vector<Posted> posted;
@@ -381,12 +375,8 @@ TEST_F(ClientTest, OpenWatchesTheSocketAndAgainStartsAfresh) {
     EXPECT_EQ(window.watched[1], std::make_pair(client.Socket(), 1125u));
     // The old socket is closed: its port is free again (or was chosen again).
     if (ClientPort() != firstPort) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(firstPort);
-        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        close(fd);
+        norvane::net::CWS2Base probe;
+        EXPECT_EQ(probe.OpenSocket(firstPort, SOCK_DGRAM, 0, nullptr, nullptr), 1);
     }
 }
 
@@ -411,7 +401,9 @@ TEST(DiscoveryOpenTest, OpenAsksForALargeReceiveBuffer) {
     ASSERT_EQ(client.Open(nullptr, kDevicesChanged, 0, nullptr), 1);
     int bytes = 0;
     socklen_t length = sizeof bytes;
-    ASSERT_EQ(getsockopt(client.Socket(), SOL_SOCKET, SO_RCVBUF, &bytes, &length), 0);
+    ASSERT_EQ(getsockopt(client.Socket(), SOL_SOCKET, SO_RCVBUF, reinterpret_cast<char*>(&bytes),
+                         &length),
+              0);
     EXPECT_GE(bytes, kRequest);
 }
 
@@ -566,10 +558,7 @@ TEST(DiscoveryBurstTest, ABurstDuringTheSearchPauseIsKept) {
     // A loaded machine may keep the reader from running until the socket
     // overflows; what the system dropped is counted, nothing else may go.
     const auto dropped = [&] {
-        uint32_t meminfo[SK_MEMINFO_VARS] = {};
-        socklen_t length = sizeof meminfo;
-        getsockopt(client.Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length);
-        return static_cast<size_t>(meminfo[SK_MEMINFO_DROPS]);
+        return static_cast<size_t>(norvane::testing_support::DroppedDatagrams(client.Socket()));
     };
     ASSERT_EQ(client.Search(appliances.Port(), "127.0.0.1", nullptr), 1);
     const auto end = norvane::platform::PollLoop::Clock::now() + std::chrono::seconds(20);

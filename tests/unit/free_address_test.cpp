@@ -378,22 +378,26 @@ struct Captured {
     std::string progress;
 };
 
+// Everything written to a temporary file, which is closed.
+std::string ReadBack(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char chunk[256];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        text.append(chunk, n);
+    }
+    std::fclose(file);
+    return text;
+}
+
 Captured RunCli(int mode, uint32_t address, uint32_t mask,
                 const std::shared_ptr<ScriptedProber>& prober) {
     Captured captured;
-    char* outText = nullptr;
-    size_t outSize = 0;
-    char* progressText = nullptr;
-    size_t progressSize = 0;
-    std::FILE* out = open_memstream(&outText, &outSize);
-    std::FILE* progress = open_memstream(&progressText, &progressSize);
+    std::FILE* out = std::tmpfile();
+    std::FILE* progress = std::tmpfile();
     captured.status = RunAddressSearch(mode, address, mask, 3, 2000, out, progress, prober);
-    std::fclose(out);
-    std::fclose(progress);
-    captured.out.assign(outText, outSize);
-    captured.progress.assign(progressText, progressSize);
-    std::free(outText);
-    std::free(progressText);
+    captured.out = ReadBack(out);
+    captured.progress = ReadBack(progress);
     return captured;
 }
 

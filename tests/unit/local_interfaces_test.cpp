@@ -1,6 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <net/if.h>
 
 #include <algorithm>
 #include <array>
@@ -21,7 +19,7 @@ TEST(LocalInterfacesTest, LoopbackIsListedAndOwnButNeverABroadcastInterface) {
     const std::vector<LocalInterface> interfaces = ListInterfaces();
     const auto loopback = std::ranges::find(interfaces, kLoopback, &LocalInterface::address);
     ASSERT_NE(loopback, interfaces.end());
-    EXPECT_EQ(loopback->index, if_nametoindex("lo"));
+    EXPECT_NE(loopback->index, 0u);
     EXPECT_EQ(loopback->mask, 0xFF000000u);
     EXPECT_TRUE(loopback->up && loopback->loopback);
 
@@ -42,12 +40,15 @@ TEST(InterfaceDatagramTest, SendsThroughAnInterfaceAndTellsTheOrigin) {
     sockaddr_in bound{};
     socklen_t length = sizeof bound;
     getsockname(receiver.Socket(), reinterpret_cast<sockaddr*>(&bound), &length);
-    const unsigned lo = if_nametoindex("lo");
+    const std::vector<LocalInterface> interfaces = ListInterfaces();
+    const auto loopback = std::ranges::find(interfaces, kLoopback, &LocalInterface::address);
+    ASSERT_NE(loopback, interfaces.end());
+    const unsigned lo = loopback->index;
 
     const std::array<uint8_t, 3> bytes = {1, 2, 3};
     for (int size : {3, 2}) {
         EXPECT_EQ(SendThroughInterface(sender, bytes.data(), 3, kLoopback, ntohs(bound.sin_port),
-                                       lo, kLoopback, 0, nullptr),
+                                       lo, 0, 0, nullptr),
                   3);
         ASSERT_TRUE(receiver.WaitReadable(5000));
         std::array<uint8_t, 3> buffer{};

@@ -1,8 +1,6 @@
 #include "platform/poll_loop.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -57,9 +55,8 @@ TEST(PollLoopTest, OneReadinessMessagePerWaitingDatagram) {
     const bool quit = loop.RunUntil(Later(), [&](uint32_t message, uintptr_t w, intptr_t) {
         if (message == 1125) {
             EXPECT_EQ(static_cast<int>(w), receiver.fd);
-            uint8_t byte = 0;
             // A message without a datagram behind it shows up as -1 here.
-            read.push_back(recv(receiver.fd, &byte, 1, MSG_DONTWAIT) == 1 ? byte : -1);
+            read.push_back(receiver.TakeByte());
             if (read.size() == 3) {
                 loop.PostMessage(7, 0, 0);
             }
@@ -82,8 +79,7 @@ TEST(PollLoopTest, UnwatchedSocketSendsNoMore) {
     loop.RunUntil(Later(), [&](uint32_t message, uintptr_t, intptr_t) {
         if (message == 1125) {
             ++readiness;
-            uint8_t byte = 0;
-            recv(receiver.fd, &byte, 1, MSG_DONTWAIT);
+            receiver.TakeByte();
             loop.UnwatchSocket(receiver.fd);
             loop.PostMessage(7, 0, 0);
         } else if (message == 7) {

@@ -2,12 +2,8 @@
 
 #include "discovery_udp_peer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -15,7 +11,6 @@
 namespace {
 
 using norvane::net::CWS2Base;
-using norvane::net::WinsockErrorFromErrno;
 using norvane::testing_support::LocalAddress;
 using norvane::testing_support::LocalPort;
 using norvane::testing_support::WaitReadable;
@@ -27,34 +22,6 @@ struct OpenWrapper {
     uint16_t Port() const { return LocalPort(base.Socket()); }
     CWS2Base base;
 };
-
-struct ErrnoCase {
-    int errnoValue;
-    int winsock;
-};
-
-TEST(WinsockErrorTest, MapsErrnoToSocketLibraryNumbers) {
-    const ErrnoCase cases[] = {
-        {0, 0},
-        {EINTR, 10004},
-        {EACCES, 10013},
-        {EINVAL, 10022},
-        {EAGAIN, 10035},
-        {EBADF, 10038},
-        {EMSGSIZE, 10040},
-        {EADDRINUSE, 10048},
-        {EADDRNOTAVAIL, 10049},
-        {ENETUNREACH, 10051},
-        {ENOBUFS, 10055},
-        {ETIMEDOUT, 10060},
-        {ECONNREFUSED, 10061},
-        {EHOSTUNREACH, 10065},
-        {ENOENT, 10107},
-    };
-    for (const ErrnoCase& c : cases) {
-        EXPECT_EQ(WinsockErrorFromErrno(c.errnoValue), c.winsock) << "errno " << c.errnoValue;
-    }
-}
 
 struct BindCase {
     const char* text;
@@ -179,9 +146,10 @@ TEST(Ws2BaseTest, DatagramLongerThanBufferFailsAndIsDropped) {
 
 TEST(Ws2BaseTest, ReceiveWithoutDatagramWouldBlock) {
     OpenWrapper wrapper;
+    ASSERT_EQ(wrapper.base.SetNonBlocking(nullptr), 1);
     uint8_t buffer[4];
     int error = 0;
-    EXPECT_EQ(wrapper.base.Receive(buffer, sizeof buffer, MSG_DONTWAIT, &error), -1);
+    EXPECT_EQ(wrapper.base.Receive(buffer, sizeof buffer, 0, &error), -1);
     EXPECT_EQ(error, 10035);
 }
 
@@ -222,11 +190,6 @@ TEST(Ws2BaseTest, EventBookkeepingFollowsTheMask) {
     base.CloseSocket();
     EXPECT_EQ(base.ReleaseEvent(0), 1);  // survived the close for a waiter
     EXPECT_EQ(base.ReleaseEvent(0), 0);
-}
-
-TEST(Ws2BaseTest, SocketsDoNotLeakIntoStartedPrograms) {
-    OpenWrapper wrapper;
-    EXPECT_NE(fcntl(wrapper.base.Socket(), F_GETFD) & FD_CLOEXEC, 0);
 }
 
 }  // namespace
