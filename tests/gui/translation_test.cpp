@@ -27,11 +27,14 @@
 #include "address/ip_adr_dialog.h"
 #include "address/search_ip_dialog.h"
 #include "app/about_dialog.h"
+#include "app/device_rows.h"
 #include "free_address_prober.h"
 #include "main_window_fixture.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/qt_text.h"
 #include "res/string_table.h"
 #include "res/ui_language.h"
+#include "tests/support/record_builder.h"
 
 namespace norvane {
 namespace {
@@ -232,6 +235,54 @@ TEST(TranslationTextTest, NumberedAndFixedTextsFollowTheLanguage) {
     EXPECT_EQ(res::LoadString(125), "Static");  // an unknown language changes nothing
     ASSERT_TRUE(res::UseUiLanguage("ja"));
     EXPECT_EQ(res::LoadString(125), "固定");
+}
+
+// The list's cells of every disk and array state, model series and address
+// kind, in English: only the appliances' own texts may stay Japanese.
+TEST(TranslationTextTest, EveryFixedCellTextHasItsTranslation) {
+    LanguageScope scope("en");
+    using protocol::Block;
+    using testing_support::Ip;
+    const auto base = [] {
+        return testing_support::RecordBuilder()
+            .Name("NAS")
+            .Flags(protocol::FlagExtendedStatus)
+            .Address(Block::Primary, Ip(10, 0, 0, 1), 0);
+    };
+    const struct {
+        uint32_t kind;
+        protocol::DeviceRecord record;
+    } cases[] = {
+        {1, base().Disks({{1, 0}, {2, 0}}).Build()},
+        {1, base().Disks({{4, 10}}).Build()},
+        {1, base().Disks({{8, 0}}).Build()},
+        {1, base().Disks({{9, 0}}).Build()},
+        {1, base().Disks({{1, 0}}).Build()},
+        {1, base().Build()},
+        {2, base().Os(257).Build()},
+        {2, base().Os(513).Build()},
+        {2, base().Os(769).Build()},
+        {3, base().Arrays(1, 0, 0, 0).Build()},
+        {3, base().Arrays(0, 0, 2, 5).Build()},
+        {3, base().Arrays(4, 0, 0, 0).Build()},
+        {3, base().Arrays(8, 0, 0, 0).Build()},
+        {3, base().Arrays(0, 0, 0, 0).Build()},
+    };
+    for (const auto& c : cases) {
+        for (const std::string& cell : app::CellsOf(c.record, c.kind)) {
+            EXPECT_FALSE(HasJapanese(platform::FromUtf8(cell)))
+                << "kind " << c.kind << ": " << cell;
+        }
+    }
+}
+
+// A text added to the string table without its translation shows up here.
+TEST(TranslationTextTest, EveryNumberedTextHasItsTranslation) {
+    LanguageScope scope("en");
+    for (int id = 0; id < 1000; ++id) {
+        EXPECT_FALSE(HasJapanese(platform::FromUtf8(res::LoadString(id))))
+            << "string " << id << ": " << res::LoadString(id);
+    }
 }
 
 }  // namespace
