@@ -111,7 +111,7 @@ void CIpAdrDlg::OnInitDialog() {
     gatewayCtrl->SetAddress(adapterGateway);
     addressCtrl->SetAddress((adapterAddress & adapterMask) + 1);
     EnableControl(kModeGroup, hasAddress);
-    mode = 1;
+    mode = kManualChoice;
     UpdateData(false);
     OnModeChanged();
 }
@@ -120,18 +120,18 @@ void CIpAdrDlg::UpdateData(bool save) {
     auto* automatic = static_cast<QRadioButton*>(Control(kModeGroup));
     auto* manual = static_cast<QRadioButton*>(Control(kManualMode));
     if (save) {
-        mode = automatic->isChecked() ? 0 : manual->isChecked() ? 1 : -1;
+        mode = automatic->isChecked() ? kAutomaticChoice : manual->isChecked() ? kManualChoice : -1;
     } else {
-        (mode == 0 ? automatic : manual)->setChecked(true);
+        (mode == kAutomaticChoice ? automatic : manual)->setChecked(true);
     }
 }
 
 void CIpAdrDlg::OnModeChanged() {
     UpdateData(true);
     for (int id : kManualGroup) {
-        EnableControl(id, mode == 1);
+        EnableControl(id, mode == kManualChoice);
     }
-    if (mode == 1) {
+    if (mode == kManualChoice) {
         addressCtrl->setFocus(Qt::OtherFocusReason);
         addressCtrl->SetFieldFocus(kLastField);
     }
@@ -153,21 +153,22 @@ void CIpAdrDlg::OnOK() {
     UpdateData(true);
     uint32_t found = 0;
     uint32_t foundMask = 0;
-    if (mode == 0) {
-        const int answer = RunSearch(1, adapterAddress, adapterMask, &found, &foundMask);
+    if (mode == kAutomaticChoice) {
+        const int answer =
+            RunSearch(kFindFreeAddress, adapterAddress, adapterMask, &found, &foundMask);
         if (answer == platform::IDOK && found != 0 && foundMask != 0) {
             resultAddress = found;
             resultMask = foundMask;
             resultGateway = adapterGateway;
         } else if (answer == platform::IDOK) {
             message = res::LoadString(kSearchFailed);
-            mode = 1;
+            mode = kManualChoice;
             UpdateData(false);
             OnModeChanged();
         } else {
             close = false;
         }
-    } else if (mode == 1) {
+    } else if (mode == kManualChoice) {
         int fieldName = 0;
         if (addressCtrl->GetAddress(&resultAddress) < 4) {
             fieldName = kAddressName;
@@ -183,7 +184,8 @@ void CIpAdrDlg::OnOK() {
             message =
                 FormatWithName(kInvalidValueFormat, resultAddress == 0 ? kAddressName : kMaskName);
         } else {
-            const int answer = RunSearch(2, resultAddress, resultMask, &found, &foundMask);
+            const int answer =
+                RunSearch(kCheckAddress, resultAddress, resultMask, &found, &foundMask);
             if (answer == platform::IDOK && found == 0) {
                 message = FormatWithAddress(kInUseFormat, resultAddress);
             } else if (answer != platform::IDOK) {

@@ -43,6 +43,9 @@ public:
     // Cancel, Esc and the close box: IDCANCEL.
     void reject() override;
 
+    // The radio group: find an address, or the one entered.
+    static constexpr int kAutomaticChoice = 0;
+    static constexpr int kManualChoice = 1;
     int mode = -1;
     uint32_t adapterAddress = 0;
     uint32_t adapterMask = 0;

@@ -100,9 +100,9 @@ void CSearchIpDlg::OnInitDialog() {
     animationTimer.start();
 
     params.notifyWindow = &target;
-    if (params.mode == 1) {
+    if (params.mode == kFindFreeAddress) {
         SetControlTextId(kMessageId, 118);
-    } else if (params.mode == 2) {
+    } else if (params.mode == kCheckAddress) {
         SetControlText(kMessageId, CheckMessage(params.address));
     }
     SetControlText(kCandidateId, "");

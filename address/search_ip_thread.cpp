@@ -12,9 +12,9 @@ CSearchIpThread::CSearchIpThread(const SearchParams& params, std::shared_ptr<Ech
 void CSearchIpThread::Run() {
     PostProgress(kProgressStarted, 0);
     if (prober && prober->IsStarted()) {
-        if (params.mode == 1) {
+        if (params.mode == kFindFreeAddress) {
             SearchFreeAddress();
-        } else if (params.mode == 2) {
+        } else if (params.mode == kCheckAddress) {
             CheckAddress();
         }
     }

@@ -6,6 +6,10 @@
 
 namespace norvane::address {
 
+// What the worker searches for.
+inline constexpr int32_t kFindFreeAddress = 1;
+inline constexpr int32_t kCheckAddress = 2;
+
 // What the search dialog hands its worker.
 struct SearchParams {
     platform::MessageTarget* notifyWindow = nullptr;
@@ -14,7 +18,7 @@ struct SearchParams {
     int32_t attempts = 3;
     uint32_t address = 0;  // host order
     uint32_t subnetMask = 0;
-    int32_t mode = 1;  // 1: find a free address, 2: check `address`
+    int32_t mode = kFindFreeAddress;  // or kCheckAddress: check `address`
 };
 
 // The search of `mode` around address/mask with `attempts` echo requests of

@@ -109,7 +109,7 @@ double CancelToEnd(int delayMs) {
     NullTarget target;
     address::SearchParams params;
     params.notifyWindow = &target;
-    params.mode = 2;
+    params.mode = address::kCheckAddress;
     params.address = ntohl(inet_addr(lab::EchoLab::kSilent));
     params.subnetMask = 0xFFFFFF00;
     const auto worker =

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "address/free_address_cli.h"
+#include "address/search_params.h"
 #include "address/temporary_record.h"
 #include "net/socket_error_text.h"
 #include "tools/norvane_find/finder_endpoint.h"
@@ -61,9 +62,9 @@ int RunSetAddress(const FindOptions& options) {
 
     const std::string dotted = protocol::DottedAddress(options.address);
     if (!options.noCheck) {
-        const address::AddressSearchOutcome outcome =
-            address::SearchAddress(2, options.address, options.mask, kCheckAttempts,
-                                   kCheckTimeoutMs, nullptr, address::MakeSocketEchoProber());
+        const address::AddressSearchOutcome outcome = address::SearchAddress(
+            address::kCheckAddress, options.address, options.mask, kCheckAttempts, kCheckTimeoutMs,
+            nullptr, address::MakeSocketEchoProber());
         if (outcome.status != address::AddressSearchOutcome::kRan) {
             std::fputs("norvane-find: ", stderr);
             address::ReportSearchFailure(outcome, stderr);
