@@ -11,6 +11,7 @@
 
 #include "app/about_dialog.h"
 #include "app/app_icon.h"
+#include "app/list_columns.h"
 #include "app/window_placement.h"
 #include "platform/message_box.h"
 #include "platform/qt/profile.h"
@@ -25,15 +26,7 @@ using platform::FromUtf8;
 namespace {
 
 const QString kMainSection = QStringLiteral("Main");
-const QString kViewSection = QStringLiteral("View");
 const QString kPlacementValue = QStringLiteral("Placement");
-const QString kColumnOrderValue = QStringLiteral("ColumnOrder");
-constexpr int kMaxStoredWidth = 1600;
-
-QString ColumnWidthValue(int column) {
-    return QStringLiteral("ColumnWidth") +
-           QString::number(column, 16).rightJustified(2, u'0').toUpper();
-}
 
 int Cp932Length(std::string_view utf8) {
     return static_cast<int>(protocol::Utf8ToCp932(utf8).size());
@@ -41,32 +34,6 @@ int Cp932Length(std::string_view utf8) {
 
 QPushButton* Button(const QString& text) {
     return new QPushButton(text);
-}
-
-// The column order read from the profile: every position the stored bytes
-// cover, the others as they are; nothing unless the result shows every
-// column once.
-std::optional<std::array<int, kColumnCount>> StoredColumnOrder(const platform::Profile& profile) {
-    std::array<int, kColumnCount> order{};
-    for (int i = 0; i < kColumnCount; ++i) {
-        order[static_cast<size_t>(i)] = i;
-    }
-    const std::optional<QByteArray> stored = profile.GetBinary(kViewSection, kColumnOrderValue);
-    if (!stored) {
-        return order;
-    }
-    const int n = std::min<int>(static_cast<int>(stored->size()), kColumnCount);
-    for (int i = 0; i < n; ++i) {
-        order[static_cast<size_t>(i)] = static_cast<uint8_t>(stored->at(i));
-    }
-    std::array<bool, kColumnCount> seen{};
-    for (int column : order) {
-        if (column >= kColumnCount || seen[static_cast<size_t>(column)]) {
-            return std::nullopt;
-        }
-        seen[static_cast<size_t>(column)] = true;
-    }
-    return order;
 }
 
 }  // namespace
@@ -101,7 +68,7 @@ CKESTRILDlg::CKESTRILDlg(QWidget* parent) : TemplateDialog(parent, 369, 183) {
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { ShowColumnMenu(position); });
+            [this](const QPoint& position) { ShowColumnMenu(*list, position, this); });
 
     auto* reSearch =
         AddControl(kReSearchButton, Button(QStringLiteral("再検索(&R)")), 244, 160, 55, 17);
@@ -134,17 +101,17 @@ bool CKESTRILDlg::OnInitDialog() {
     if (actions::CheckBrowser(option, this) == 0) {
         return false;
     }
-    setWindowTitle(FromUtf8(res::LoadString(121)));
+    setWindowTitle(FromUtf8(res::LoadString(kProductNameText)));
     SetStatusText({});
     CaptureLayout();
-    SetControlTextId(kReSearchButton, 106);
-    SetControlTextId(kSettingButton, 115);
+    SetControlTextId(kReSearchButton, kReSearchText);
+    SetControlTextId(kSettingButton, kSettingText);
     for (int id : kActionButtons) {
         EnableControl(id, false);
     }
     defaultLayout = 1;
     ApplyStoredPlacement();
-    CreateColumns(100);
+    CreateColumns(kColumnPercentBase);
     StartSearch(kSearchTicks);
     return true;
 }
@@ -188,11 +155,11 @@ int CKESTRILDlg::StartSearch(int ticks) {
         CloseEndpoint();
         return 0;
     }
-    SetControlTextId(kReSearchButton, 107);
+    SetControlTextId(kReSearchButton, kStopSearchText);
     for (int id : kActionButtons) {
         EnableControl(id, false);
     }
-    SetStatusTextId(108);
+    SetStatusTextId(kSearchingText);
     ticksLeft = ticks;
     StartTickTimer();
     return 1;
@@ -202,7 +169,7 @@ void CKESTRILDlg::StopSearch() {
     ticksLeft = 0;
     CloseEndpoint();
     SetStatusText({});
-    SetControlTextId(kReSearchButton, 106);
+    SetControlTextId(kReSearchButton, kReSearchText);
 }
 
 void CKESTRILDlg::OnReSearch() {
@@ -229,7 +196,7 @@ void CKESTRILDlg::CloseEndpoint() {
 
 void CKESTRILDlg::StartTickTimer() {
     KillTickTimer();
-    tickTimer = SetTimer(1000);
+    tickTimer = SetTimer(kTickIntervalMs);
 }
 
 void CKESTRILDlg::KillTickTimer() {
@@ -241,7 +208,7 @@ void CKESTRILDlg::KillTickTimer() {
 
 void CKESTRILDlg::OnTimer(int) {
     KillTickTimer();
-    const std::string_view dot = res::LoadString(109);
+    const std::string_view dot = res::LoadString(kDotText);
     std::string status;
     const int statusLength = GetStatusText(status);
     if (addressSetting == 0) {
@@ -256,12 +223,13 @@ void CKESTRILDlg::OnTimer(int) {
             return;
         }
     } else {
-        const int dots = std::max(0, statusLength - Cp932Length(res::LoadString(114))) /
-                         std::max(1, Cp932Length(dot));
+        const int dots =
+            std::max(0, statusLength - Cp932Length(res::LoadString(kSettingAddressText))) /
+            std::max(1, Cp932Length(dot));
         if (dots < kMaxSettingDots) {
             SetStatusText(status + std::string(dot));
         } else {
-            SetStatusTextId(114);
+            SetStatusTextId(kSettingAddressText);
         }
         client.Search(kDevicePort, nullptr, nullptr);
     }
@@ -281,71 +249,18 @@ void CKESTRILDlg::EndAddressSetting() {
     for (int id : {kDeviceList, kReSearchButton, kNasCallButton, kConnectButton, kMountButton}) {
         EnableControl(id, true);
     }
-    SetControlTextId(kSettingButton, 115);
+    SetControlTextId(kSettingButton, kSettingText);
 }
 
 // Device list
 
-int CKESTRILDlg::DefaultColumnWidth(int column, int percentBase) const {
-    const int width = list->contentsRect().width();
-    return width * kColumns[static_cast<size_t>(column)].widthPercent / percentBase;
-}
-
 void CKESTRILDlg::CreateColumns(int percentBase) {
     model->Clear();
-    const platform::Profile profile;
-    QHeaderView* header = list->header();
-    for (int column = 0; column < kColumnCount; ++column) {
-        int width = DefaultColumnWidth(column, percentBase);
-        if (defaultLayout == 0) {
-            const std::optional<int> stored =
-                profile.GetInt(kViewSection, ColumnWidthValue(column));
-            if (stored && *stored >= 1 && *stored <= kMaxStoredWidth) {
-                width = *stored;
-            }
-        }
-        header->resizeSection(column, width);
-    }
-    const auto order = StoredColumnOrder(profile);
-    for (int position = 0; position < kColumnCount; ++position) {
-        const int column = order ? (*order)[static_cast<size_t>(position)] : position;
-        header->moveSection(header->visualIndex(column), position);
-    }
+    RestoreColumns(*list, defaultLayout != 0, percentBase);
 }
 
 void CKESTRILDlg::SaveColumns() {
-    platform::Profile profile;
-    const QHeaderView* header = list->header();
-    QByteArray order(kColumnCount, '\0');
-    for (int position = 0; position < kColumnCount; ++position) {
-        order[position] = static_cast<char>(header->logicalIndex(position));
-    }
-    profile.WriteBinary(kViewSection, kColumnOrderValue, order);
-    for (int column = 0; column < kColumnCount; ++column) {
-        profile.WriteInt(kViewSection, ColumnWidthValue(column), header->sectionSize(column));
-    }
-}
-
-void CKESTRILDlg::ShowColumnMenu(const QPoint& position) {
-    QHeaderView* header = list->header();
-    QMenu menu(this);
-    for (int column = 0; column < kColumnCount; ++column) {
-        QAction* action =
-            menu.addAction(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-        action->setCheckable(true);
-        action->setChecked(header->sectionSize(column) > 0);
-        connect(action, &QAction::toggled, this, [this, header, column](bool open) {
-            int width = 0;
-            if (open) {
-                width = DefaultColumnWidth(column, 100);
-                if (width == 0) {
-                    width = header->sectionSizeHint(column);
-                }
-            }
-            header->resizeSection(column, width);
-        });
-    }
-    menu.exec(header->mapToGlobal(position));
+    StoreColumns(*list);
 }
 
 int CKESTRILDlg::OnDevicesChanged(uintptr_t, intptr_t) {
@@ -384,49 +299,12 @@ void CKESTRILDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t l
 // Layout and placement
 
 void CKESTRILDlg::CaptureLayout() {
-    const QRect window = rect();
-    minimumSize = window.size();
-    setMinimumSize(minimumSize);
-    for (ButtonAnchor& button : buttonAnchors) {
-        const QRect control = Control(button.id)->geometry();
-        button.anchor = {window.width() - control.x(), window.height() - control.y()};
-    }
-    const QRect listRect = list->geometry();
-    listRightMargin = window.width() - (listRect.x() + listRect.width());
-    listBottomMargin = window.height() - (listRect.y() + listRect.height());
-    const QRect status = Control(kStatusLine)->geometry();
-    statusLeft = status.x();
-    statusTop = window.height() - status.y();
-    statusRight = window.width() - (status.x() + status.width());
-    statusBottom = window.height() - (status.y() + status.height());
-}
-
-void CKESTRILDlg::RepositionAnchored(const ButtonAnchor& button, const QRect& window) {
-    if (button.anchor.x() == 0 || button.anchor.y() == 0) {
-        return;
-    }
-    QWidget* control = Control(button.id);
-    const int left = button.leftAnchored ? minimumSize.width() - button.anchor.x()
-                                         : window.width() - button.anchor.x();
-    control->move(left, window.height() - button.anchor.y());
+    layout.Capture(*this);
+    setMinimumSize(layout.MinimumSize());
 }
 
 void CKESTRILDlg::OnSize() {
-    const QRect window = rect();
-    for (const ButtonAnchor& button : buttonAnchors) {
-        RepositionAnchored(button, window);
-    }
-    if (statusLeft != 0 || statusTop != 0 || statusRight != 0 || statusBottom != 0) {
-        const int top = window.height() - statusTop;
-        Control(kStatusLine)
-            ->setGeometry(statusLeft, top, window.width() - statusRight - statusLeft,
-                          window.height() - statusBottom - top);
-    }
-    if (listRightMargin != 0 && listBottomMargin != 0) {
-        const QPoint topLeft = list->geometry().topLeft();
-        list->setGeometry(topLeft.x(), topLeft.y(), window.width() - listRightMargin - topLeft.x(),
-                          window.height() - listBottomMargin - topLeft.y());
-    }
+    layout.Apply(*this);
     update();
 }
 
@@ -478,7 +356,7 @@ void CKESTRILDlg::OnSysCommand(unsigned command) {
 }
 
 void CKESTRILDlg::contextMenuEvent(QContextMenuEvent* event) {
-    const std::string_view text = res::LoadString(101);
+    const std::string_view text = res::LoadString(kAboutItemText);
     if (text.empty()) {
         return;
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPoint>
 #include <QSize>
 #include <array>
 #include <cstdint>
@@ -12,16 +11,18 @@
 #include "actions/device_action_window.h"
 #include "actions/device_actions.h"
 #include "address/temporary_address.h"
+#include "app/anchored_layout.h"
 #include "app/device_list_model.h"
 #include "platform/qt/qt_message_target.h"
 #include "platform/qt/template_dialog.h"
 #include "protocol/discovery_client.h"
 #include "protocol/list_row_ref.h"
 
-class QLabel;
 class QTreeView;
 
 namespace norvane::app {
+
+struct CKESTRILDlgInspector;
 
 // The main window, template 102: the device list, the status line and six
 // buttons; owns the discovery client and the rows shown.
@@ -39,10 +40,23 @@ public:
     static constexpr std::array<int, 4> kActionButtons = {kSettingButton, kNasCallButton,
                                                           kConnectButton, kMountButton};
 
+    // Texts of the string table.
+    static constexpr int kAboutItemText = 101;
+    static constexpr int kReSearchText = 106;
+    static constexpr int kStopSearchText = 107;
+    static constexpr int kSearchingText = 108;
+    static constexpr int kDotText = 109;
+    static constexpr int kSettingAddressText = 114;
+    static constexpr int kSettingText = 115;
+    static constexpr int kProductNameText = 121;
+
     static constexpr uint32_t kDevicesChangedMessage = 1124;
     static constexpr int kSearchTicks = 10;
+    static constexpr int kTickIntervalMs = 1000;
     static constexpr uint16_t kDevicePort = 2010;
     static constexpr int kMaxSettingDots = 15;
+    static constexpr int kColumnPercentBase = 100;
+    // The About item of the system menu.
     static constexpr unsigned kAboutCommand = 0x10;
 
     explicit CKESTRILDlg(QWidget* parent = nullptr);
@@ -98,12 +112,25 @@ public:
     // Layout.
     void CaptureLayout();
     void OnSize();
-    QSize MinimumSize() const { return minimumSize; }
+    QSize MinimumSize() const { return layout.MinimumSize(); }
 
     void OnSysCommand(unsigned command);
     void OnDestroy();
     // Every way of closing ends here: the placement and columns are stored.
     void done(int result) override;
+
+protected:
+    void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    // Tests read the state of the search cycle through it
+    // (tests/gui/main_window_inspector.h); nothing else does.
+    friend struct CKESTRILDlgInspector;
+
+    void ApplyStoredPlacement();
+    void StorePlacement();
 
     // 1 when no stored placement was applied at start.
     int defaultLayout = 0;
@@ -115,46 +142,22 @@ public:
     int ticksLeft = 0;
     // How URLs are opened, decided at start-up.
     actions::COption option;
-    // Declared after the message target, which must outlive it.
+    // Declared before the client, which posts to it and must go first.
     platform::QtMessageTarget messageTarget{this};
     protocol::CHostConf_Client client;
     // The handlers of the action buttons and the list's double click.
     actions::CDeviceActions actions{*this};
 
-protected:
-    void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-
-private:
-    struct ButtonAnchor {
-        int id;
-        bool leftAnchored;
-        QPoint anchor;
-    };
-
-    void ApplyStoredPlacement();
-    void StorePlacement();
-    void RepositionAnchored(const ButtonAnchor& button, const QRect& window);
-    int DefaultColumnWidth(int column, int percentBase) const;
-    void ShowColumnMenu(const QPoint& position);
-
     QTreeView* list = nullptr;
     DeviceListModel* model = nullptr;
-    QSize minimumSize;
-    // In the order in which they are repositioned.
-    std::array<ButtonAnchor, 6> buttonAnchors = {{{kCloseButton, false, {}},
-                                                  {kReSearchButton, false, {}},
-                                                  {kSettingButton, false, {}},
-                                                  {kNasCallButton, true, {}},
-                                                  {kConnectButton, true, {}},
-                                                  {kMountButton, false, {}}}};
-    int listRightMargin = 0;
-    int listBottomMargin = 0;
-    int statusLeft = 0;
-    int statusTop = 0;
-    int statusRight = 0;
-    int statusBottom = 0;
+    AnchoredLayout layout{{{kCloseButton, false},
+                           {kReSearchButton, false},
+                           {kSettingButton, false},
+                           {kNasCallButton, true},
+                           {kConnectButton, true},
+                           {kMountButton, false}},
+                          kDeviceList,
+                          kStatusLine};
 };
 
 }  // namespace norvane::app

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     }
 
     norvane::app::CKESTRILDlg dialog;
-    dialog.client.SetTraceStream(nullptr);
+    dialog.Client().SetTraceStream(nullptr);
     dialog.OnInitDialog();
     dialog.show();
     // The start-up search fills the caches of both sides; the measured one
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
         lastBeatMs = now;
         uint32_t meminfo[SK_MEMINFO_VARS] = {};
         socklen_t length = sizeof meminfo;
-        if (dialog.client.Socket() >= 0 &&
-            getsockopt(dialog.client.Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) == 0) {
+        if (dialog.Client().Socket() >= 0 &&
+            getsockopt(dialog.Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) == 0) {
             longestQueue = std::max(longestQueue, meminfo[SK_MEMINFO_RMEM_ALLOC] / 2304);
         }
         if (listedMs < 0 && dialog.List()->model()->rowCount() == kAppliances) {

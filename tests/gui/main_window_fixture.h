@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/main_dialog.h"
+#include "main_window_inspector.h"
 #include "main_window_support.h"
 
 namespace norvane::testing_support {

@@ -100,7 +100,7 @@ TEST_F(MainWindowLayoutTest, PlacementLastsFromOneRunToTheNext) {
     EXPECT_EQ(placement->normal, placed);
 
     Start();
-    EXPECT_EQ(dialog->defaultLayout, 0);
+    EXPECT_EQ(Inspect(*dialog).defaultLayout(), 0);
     EXPECT_EQ(dialog->geometry(), placed);
     // The list follows the restored size before the window shows.
     const QRect atStart = platform::DluRect(dialog->font(), 5, 3, 359, 135);
@@ -134,7 +134,7 @@ TEST_F(MainWindowLayoutTest, APlacementOfAnotherLengthIsIgnored) {
         settings.setValue(QStringLiteral("Main/Placement"), value);
         settings.sync();
         Start();
-        EXPECT_EQ(dialog->defaultLayout, 1) << length;
+        EXPECT_EQ(Inspect(*dialog).defaultLayout(), 1) << length;
         EXPECT_EQ(dialog->size(), TemplateSize()) << length;
     }
 }

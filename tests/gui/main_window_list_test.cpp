@@ -46,7 +46,7 @@ void StoreViewValue(const QString& name, const QVariant& value) {
 class DeviceListTest : public testing_support::MainWindowTest {
 protected:
     void Store(const protocol::DeviceRecord& record, uint32_t idKind, uint32_t kind) {
-        dialog->client.StoreRecord(record.Image().data(), idKind, kind);
+        dialog->Client().StoreRecord(record.Image().data(), idKind, kind);
     }
     QString Cell(int row, int column) const {
         return dialog->List()->model()->index(row, column).data().toString();
@@ -83,7 +83,7 @@ TEST_F(DeviceListTest, RebuildsFromTheThreeTablesInOrder) {
     EXPECT_EQ(Cell(1, 0), "TWO");
     EXPECT_EQ(Cell(2, 0), "THREE");
     EXPECT_EQ(Cell(2, 9), "00-90-FE-01-00-03");
-    EXPECT_EQ(dialog->listedRecords()[2][0], dialog->client.Table(3)[0]);
+    EXPECT_EQ(dialog->listedRecords()[2][0], dialog->Client().Table(3)[0]);
     EXPECT_EQ(dialog->SelectedRow(), 0);
     for (int id : CKESTRILDlg::kActionButtons) {
         EXPECT_TRUE(dialog->Control(id)->isEnabled()) << id;
@@ -116,24 +116,22 @@ TEST_F(DeviceListTest, TheAwaitedApplianceEndsTheAddressSetting) {
     dialog->StopSearch();
     const protocol::DeviceRecord awaited =
         Appliance("AWAITED", 7, protocol::FlagAdapters12 | protocol::FlagKind2Layout);
-    dialog->pendingMac = awaited.GetBlock(Block::Adapter1).macAddress;
     dialog->SetStatusTextId(114);
     dialog->SetControlTextId(1011, 116);
     ASSERT_EQ(dialog->OpenEndpoint(), 1);
-    dialog->addressSetting = 1;
-    dialog->StartTickTimer();
+    dialog->BeginAddressSetting(awaited.GetBlock(Block::Adapter1).macAddress);
 
     Store(Appliance("OTHER", 8, protocol::FlagKind2Layout), 2, 2);
     dialog->OnDevicesChanged(1, 0);
-    EXPECT_EQ(dialog->addressSetting, 1);
-    EXPECT_EQ(dialog->endpointOpen, 1);
+    EXPECT_EQ(Inspect(*dialog).addressSetting(), 1);
+    EXPECT_EQ(Inspect(*dialog).endpointOpen(), 1);
     EXPECT_EQ(dialog->SelectedRow(), 0);
 
     Store(awaited, 2, 2);
     dialog->OnDevicesChanged(1, 0);
     EXPECT_EQ(dialog->SelectedRow(), 1);
-    EXPECT_EQ(dialog->addressSetting, 0);
-    EXPECT_EQ(dialog->endpointOpen, 0);
+    EXPECT_EQ(Inspect(*dialog).addressSetting(), 0);
+    EXPECT_EQ(Inspect(*dialog).endpointOpen(), 0);
     std::string status;
     dialog->GetStatusText(status);
     EXPECT_EQ(status, "");
@@ -143,7 +141,7 @@ TEST_F(DeviceListTest, TheAwaitedApplianceEndsTheAddressSetting) {
 TEST_F(DeviceListTest, FirstStartUsesTheDefaultWidthsWhateverIsStored) {
     StoreViewValue(QStringLiteral("ColumnWidth00"), QStringLiteral("50"));
     Start();
-    ASSERT_EQ(dialog->defaultLayout, 1);
+    ASSERT_EQ(Inspect(*dialog).defaultLayout(), 1);
     dialog->show();
     dialog->resize(dialog->width() + 800 - dialog->List()->contentsRect().width(),
                    dialog->height());
@@ -173,7 +171,7 @@ TEST_F(DeviceListTest, StoredWidthsInRangeAreKept) {
             StoreViewValue(QStringLiteral("ColumnWidth00"), *c.stored);
         }
         Start();
-        ASSERT_EQ(dialog->defaultLayout, 0);
+        ASSERT_EQ(Inspect(*dialog).defaultLayout(), 0);
         const int defaultWidth = dialog->List()->contentsRect().width() * 25 / 100;
         EXPECT_EQ(Header()->sectionSize(0), c.width.value_or(defaultWidth))
             << c.stored.value_or(QStringLiteral("(missing)")).toStdString();
@@ -237,7 +235,7 @@ TEST_F(DeviceListTest, OrderAndWidthsLastFromOneRunToTheNext) {
     dialog->done(QDialog::Accepted);
 
     Start();
-    ASSERT_EQ(dialog->defaultLayout, 0);
+    ASSERT_EQ(Inspect(*dialog).defaultLayout(), 0);
     EXPECT_EQ(Order(), order);
     std::vector<int> expected = widths;
     // Narrowed to 0, a column with a default width comes back at it.

@@ -55,16 +55,16 @@ protected:
     void ExpectIdle() const {
         EXPECT_EQ(dialog->ControlText(1001), "再検索(&R)");
         EXPECT_EQ(Status(), "");
-        EXPECT_EQ(dialog->ticksLeft, 0);
-        EXPECT_EQ(dialog->endpointOpen, 0);
-        EXPECT_EQ(dialog->tickTimer, 0);
+        EXPECT_EQ(Inspect(*dialog).ticksLeft(), 0);
+        EXPECT_EQ(Inspect(*dialog).endpointOpen(), 0);
+        EXPECT_EQ(Inspect(*dialog).tickTimer(), 0);
     }
     void ExpectSearching() const {
         EXPECT_EQ(dialog->ControlText(1001), "検索中止(&C)");
         EXPECT_EQ(Status(), kSearching);
-        EXPECT_EQ(dialog->ticksLeft, 10);
-        EXPECT_EQ(dialog->endpointOpen, 1);
-        EXPECT_NE(dialog->tickTimer, 0);
+        EXPECT_EQ(Inspect(*dialog).ticksLeft(), 10);
+        EXPECT_EQ(Inspect(*dialog).endpointOpen(), 1);
+        EXPECT_NE(Inspect(*dialog).tickTimer(), 0);
         EXPECT_TRUE(ActionButtonsDisabled());
     }
     void StoreAppliance(uint8_t macTail) {
@@ -73,7 +73,7 @@ protected:
                 .Name("NAS")
                 .Mac(protocol::Block::Primary, {0, 0x90, 0xFE, 0, 0, macTail})
                 .Build();
-        dialog->client.StoreRecord(record.Image().data(), 1, 1);
+        dialog->Client().StoreRecord(record.Image().data(), 1, 1);
     }
 };
 
@@ -81,13 +81,13 @@ TEST_F(SearchCycleTest, StartsSearchingAndIdlesAfterTheTenthTick) {
     ExpectSearching();
     std::string expected = kSearching;
     for (int tick = 1; tick < 10; ++tick) {
-        dialog->OnTimer(dialog->tickTimer);
+        dialog->OnTimer(Inspect(*dialog).tickTimer());
         expected += kDot;
         EXPECT_EQ(Status(), expected) << "tick " << tick;
-        EXPECT_EQ(dialog->ticksLeft, 10 - tick);
-        EXPECT_NE(dialog->tickTimer, 0);
+        EXPECT_EQ(Inspect(*dialog).ticksLeft(), 10 - tick);
+        EXPECT_NE(Inspect(*dialog).tickTimer(), 0);
     }
-    dialog->OnTimer(dialog->tickTimer);
+    dialog->OnTimer(Inspect(*dialog).tickTimer());
     ExpectIdle();
     // No appliance answered.
     EXPECT_TRUE(ActionButtonsDisabled());
@@ -100,7 +100,7 @@ TEST_F(SearchCycleTest, StartsSearchingAndIdlesAfterTheTenthTick) {
 
 TEST_F(SearchCycleTest, TheTimerTicksOnItsOwn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == kSearching + kDot; }, 5000));
-    EXPECT_EQ(dialog->ticksLeft, 9);
+    EXPECT_EQ(Inspect(*dialog).ticksLeft(), 9);
 }
 
 TEST_F(SearchCycleTest, ReSearchStopsAtOnceAndStartsAfresh) {
@@ -121,7 +121,7 @@ TEST_F(SearchCycleTest, ReSearchStopsAtOnceAndStartsAfresh) {
     EXPECT_EQ(dialog->List()->model()->rowCount(), 0);
     // The references behind the last rows stay until the first reply.
     EXPECT_EQ(dialog->rowRefs().size(), 1u);
-    EXPECT_TRUE(dialog->client.Table(1).empty());
+    EXPECT_TRUE(dialog->Client().Table(1).empty());
 }
 
 TEST_F(SearchCycleTest, MnemonicsPressTheButtons) {
@@ -130,10 +130,10 @@ TEST_F(SearchCycleTest, MnemonicsPressTheButtons) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     // While the action buttons are disabled, &C is only 検索中止.
     QTest::keyClick(dialog.get(), Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ticksLeft == 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(*dialog).ticksLeft() == 0; }, 2000));
     ExpectIdle();
     QTest::keyClick(dialog.get(), Qt::Key_R, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->ticksLeft == 10; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(*dialog).ticksLeft() == 10; }, 2000));
     ExpectSearching();
     QTest::keyClick(dialog.get(), Qt::Key_X, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000));
@@ -145,38 +145,37 @@ TEST_F(SearchCycleTest, AddressSettingCyclesFifteenDotsAndRepeatsTheSearch) {
     dialog->SetStatusTextId(114);
     dialog->SetControlTextId(1011, 116);
     ASSERT_EQ(dialog->OpenEndpoint(), 1);
-    dialog->addressSetting = 1;
-    dialog->StartTickTimer();
+    dialog->BeginAddressSetting({0, 0x90, 0xFE, 0, 0, 0x7F});
 
     for (int round = 0; round < 2; ++round) {
         for (int dots = 1; dots <= 15; ++dots) {
-            dialog->OnTimer(dialog->tickTimer);
+            dialog->OnTimer(Inspect(*dialog).tickTimer());
             std::string expected = kSetting;
             for (int i = 0; i < dots; ++i) {
                 expected += kDot;
             }
             ASSERT_EQ(Status(), expected) << "round " << round << ", " << dots << " dots";
-            ASSERT_NE(dialog->tickTimer, 0);
+            ASSERT_NE(Inspect(*dialog).tickTimer(), 0);
         }
-        dialog->OnTimer(dialog->tickTimer);
+        dialog->OnTimer(Inspect(*dialog).tickTimer());
         ASSERT_EQ(Status(), kSetting);
     }
-    EXPECT_EQ(dialog->endpointOpen, 1);
-    EXPECT_EQ(dialog->addressSetting, 1);
+    EXPECT_EQ(Inspect(*dialog).endpointOpen(), 1);
+    EXPECT_EQ(Inspect(*dialog).addressSetting(), 1);
 
     dialog->EndAddressSetting();
-    EXPECT_EQ(dialog->addressSetting, 0);
+    EXPECT_EQ(Inspect(*dialog).addressSetting(), 0);
     EXPECT_EQ(Status(), "");
     EXPECT_EQ(dialog->ControlText(1011), "設定(&S)");
-    EXPECT_EQ(dialog->endpointOpen, 0);
-    EXPECT_EQ(dialog->tickTimer, 0);
+    EXPECT_EQ(Inspect(*dialog).endpointOpen(), 0);
+    EXPECT_EQ(Inspect(*dialog).tickTimer(), 0);
     for (int id : {1000, 1001, 1012, 1023, 1024}) {
         EXPECT_TRUE(dialog->Control(id)->isEnabled()) << id;
     }
 }
 
 TEST_F(SearchCycleTest, RepliesOnTheSocketFillTheList) {
-    const uint16_t port = testing_support::LocalPort(dialog->client.Socket());
+    const uint16_t port = testing_support::LocalPort(dialog->Client().Socket());
     testing_support::UdpPeer appliance;
     testing::internal::CaptureStdout();
     const auto record = [](const char* name, uint8_t tail) {

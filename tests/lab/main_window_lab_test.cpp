@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "app/main_dialog.h"
+#include "tests/gui/main_window_inspector.h"
 #include "tests/lab/lab_fixture.h"
 #include "tests/support/qt/main_window_support.h"
 
 namespace norvane::lab {
 namespace {
+
+using app::Inspect;
 
 constexpr const char* kOneLan = R"(
 lan a
@@ -45,7 +48,7 @@ TEST(MainWindowLab, ListsEveryKindAndIdlesAfterTenTicks) {
     dialog.show();
     QAbstractItemModel* model = dialog.List()->model();
     const bool listed = QTest::qWaitFor([&] { return model->rowCount() == 3; }, 5000);
-    const bool idle = QTest::qWaitFor([&] { return dialog.ticksLeft == 0; }, 15000);
+    const bool idle = QTest::qWaitFor([&] { return Inspect(dialog).ticksLeft() == 0; }, 15000);
     std::fflush(stdout);
     const std::string trace = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(listed);
@@ -72,7 +75,7 @@ TEST(MainWindowLab, ListsEveryKindAndIdlesAfterTenTicks) {
     dialog.GetStatusText(status);
     EXPECT_EQ(status, "");
     EXPECT_EQ(dialog.ControlText(1001), "再検索(&R)");
-    EXPECT_EQ(dialog.endpointOpen, 0);
+    EXPECT_EQ(Inspect(dialog).endpointOpen(), 0);
 }
 
 }  // namespace

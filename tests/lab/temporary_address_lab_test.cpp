@@ -18,6 +18,7 @@
 #include "app/main_dialog.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
+#include "tests/gui/main_window_inspector.h"
 #include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
@@ -25,6 +26,8 @@
 
 namespace norvane::lab {
 namespace {
+
+using app::Inspect;
 
 // The management menu, if shown, gets its first item; question 131 gets Yes;
 // the IP address dialog searches automatically.
@@ -79,7 +82,7 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
     ASSERT_TRUE(host.ok());
 
     app::CKESTRILDlg window;
-    window.client.SetTraceStream(nullptr);
+    window.Client().SetTraceStream(nullptr);
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
     QAbstractItemModel* model = window.List()->model();
@@ -88,7 +91,7 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
     QString selectedAddress;
     QObject::connect(window.List()->selectionModel(), &QItemSelectionModel::currentChanged,
                      [&](const QModelIndex& current) {
-                         if (window.addressSetting == 1 && current.isValid()) {
+                         if (Inspect(window).addressSetting() == 1 && current.isValid()) {
                              selectedName =
                                  model->index(current.row(), 0).data().toString().toStdString();
                              selectedAddress = model->index(current.row(), 1).data().toString();
@@ -127,8 +130,8 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         EXPECT_TRUE(user.asked) << c.name;
         ASSERT_TRUE(user.dialog) << c.name;
         ASSERT_EQ(user.unexpected, "") << c.name;
-        EXPECT_EQ(window.addressSetting, 1) << c.name;
-        EXPECT_EQ(window.pendingMac, c.pending) << c.name;
+        EXPECT_EQ(Inspect(window).addressSetting(), 1) << c.name;
+        EXPECT_EQ(Inspect(window).pendingMac(), c.pending) << c.name;
         EXPECT_EQ(window.ControlText(1011), "中止(&A)");
         EXPECT_FALSE(window.List()->isEnabled());
 
@@ -149,13 +152,14 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
 
         // The wait ends with the appliance's own report selected.
         selectedName.clear();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window.addressSetting == 0; }, 10000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(window).addressSetting() == 0; }, 10000))
+            << c.name;
         EXPECT_EQ(selectedName, c.name);
         EXPECT_TRUE(selectedAddress.startsWith(QString(c.address) + " "))
             << selectedAddress.toStdString();
         EXPECT_EQ(window.ControlText(1011), "設定(&S)");
         EXPECT_TRUE(window.List()->isEnabled());
-        EXPECT_EQ(window.endpointOpen, 0);
+        EXPECT_EQ(Inspect(window).endpointOpen(), 0);
     }
 
     // Button 1011 ends a wait at once, and opens nothing: the appliances stay
@@ -166,12 +170,12 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
     const protocol::ListRowRef ref = window.rowRefs()[0];
     address::AssignTemporaryAddress(window, window.listedRecords()[ref.recordKind - 1][ref.index],
                                     ref, 0x0A010063, 0xFFFFFF00, 0);
-    ASSERT_EQ(window.addressSetting, 1);
+    ASSERT_EQ(Inspect(window).addressSetting(), 1);
     // A tick of the wait passes unanswered.
     const std::string setting(res::LoadString(114));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.ControlText(1002).size() > setting.size(); }, 3000));
-    EXPECT_EQ(window.addressSetting, 1);
+    EXPECT_EQ(Inspect(window).addressSetting(), 1);
     std::string shown;
     {
         const testing_support::ModalAnswerer answerer([&](QWidget* widget) {
@@ -182,8 +186,8 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         static_cast<QPushButton*>(window.Control(1011))->click();
     }
     EXPECT_EQ(shown, "");
-    EXPECT_EQ(window.addressSetting, 0);
-    EXPECT_EQ(window.endpointOpen, 0);
+    EXPECT_EQ(Inspect(window).addressSetting(), 0);
+    EXPECT_EQ(Inspect(window).endpointOpen(), 0);
     EXPECT_EQ(window.ControlText(1002), "");
     EXPECT_EQ(window.ControlText(1011), "設定(&S)");
     for (int id : {1000, 1001, 1012, 1023, 1024}) {
