@@ -1,29 +1,43 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QString>
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
 #include "app/device_rows.h"
+#include "protocol/discovery_client.h"
 
 namespace norvane::app {
 
-// The device list's rows as a table model. Cells are made when the view asks
-// for them, so a rebuild costs the same whatever the number of rows.
+// The device list's rows as a table model, kept in step with the discovery
+// client's three tables. After every change the rows, their references, the
+// record copies and the pending row are those of a rebuild from the tables;
+// a change that follows the last one seen costs one row, whatever the number
+// of rows listed. Cell texts are made when the row is built and stay as the
+// appliance reported them, whatever later happens to the record copy.
 class DeviceListModel : public QAbstractTableModel {
 public:
+    using Tables = std::array<std::vector<protocol::DeviceRecord>*, 3>;
+
     explicit DeviceListModel(QObject* parent = nullptr);
 
-    // Shows these rows from now on.
-    void Replace(DeviceRows newRows);
-    // Shows no rows but keeps the records and references behind them.
+    // Brings the rows in step with `tables`, whose last change is `change`.
+    // `pendingMac` is the awaited hardware address while an address is being
+    // set. Sets byte 15 of every name it lists in the table entry itself.
+    void Follow(Tables tables, const protocol::TableChange& change,
+                const std::optional<protocol::MacAddress>& pendingMac);
+    // Shows no rows but keeps the records and references behind them; the
+    // next Follow builds every row again.
     void Clear();
 
     const DeviceRows& Rows() const { return rows; }
-    // For edits of a record in place; the rows keep their cells until the
-    // next Replace.
-    DeviceRows& MutableRows();
+    // For edits of a record copy in place. Such an edit lasts until the next
+    // Follow, which copies the records again from the tables, as a rebuild
+    // does.
+    std::array<std::vector<protocol::DeviceRecord>, 3>& MutableListedRecords();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -31,17 +45,28 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
 private:
-    const RowCells& CellsOfRow(int row) const;
+    using Cells = std::array<QString, kColumnCount>;
+
+    void Rebuild(Tables tables, const std::optional<protocol::MacAddress>& pendingMac);
+    // One change after the last one seen; false when the rows did not come
+    // out as the tables are (then they are rebuilt).
+    bool Apply(Tables tables, const protocol::TableChange& change,
+               const std::optional<protocol::MacAddress>& pendingMac);
+    void RemoveEntry(uint32_t recordKind, size_t index);
+    void AppendEntry(uint32_t recordKind, protocol::DeviceRecord& entry,
+                     const std::optional<protocol::MacAddress>& pendingMac);
+    void ScanPending(const std::optional<protocol::MacAddress>& pendingMac);
+    int BlockStart(uint32_t recordKind) const;
+    static Cells CellsFor(const protocol::DeviceRecord& record, uint32_t recordKind);
 
     DeviceRows rows;
-    // The records as the rebuild found them, kept from the first edit on:
-    // a row shows what its appliance reported, not what an action wrote
-    // into its record since.
-    std::optional<std::array<std::vector<protocol::DeviceRecord>, 3>> reported;
+    // Per RecordKind, beside the listed records.
+    std::array<std::vector<Cells>, 3> cells;
     bool shown = false;
-    // The view asks for a row's cells one by one: keep the last row's.
-    mutable int cachedRow = -1;
-    mutable RowCells cachedCells;
+    bool recordsEdited = false;
+    uint64_t seenSerial = 0;
+    // The awaited address the pending row was found for.
+    std::optional<protocol::MacAddress> pendingFor;
 };
 
 }  // namespace norvane::app

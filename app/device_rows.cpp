@@ -1,29 +1,38 @@
 #include "app/device_rows.h"
 
+#include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
 
 namespace norvane::app {
 
 using protocol::Block;
 using protocol::DeviceRecord;
+using protocol::ListRowRef;
+
+namespace {
+
+constexpr ColumnAlignment kLeft = ColumnAlignment::Left;
+constexpr ColumnAlignment kCenter = ColumnAlignment::Center;
+
+}  // namespace
 
 const std::array<ColumnSpec, kColumnCount> kColumns = {{
-    {0, 102, 0, 25},
-    {1, 103, 0, 22},
-    {2, 133, 0, 22},
-    {3, 136, 0, 22},
-    {4, 137, 0, 0},
-    {5, 128, 0, 0},
-    {6, 129, 0, 0},
-    {7, 105, 0, 0},
-    {8, 127, 0, 25},
-    {9, 104, 0, 20},
-    {10, 134, 0, 20},
-    {11, 138, 0, 20},
-    {12, 139, 0, 0},
-    {13, 135, 2, 0},
-    {14, 140, 2, 0},
-    {15, 141, 2, 0},
+    {kNameColumn, 102, kLeft, 25},
+    {kAddress1Column, 103, kLeft, 22},
+    {kAddress2Column, 133, kLeft, 22},
+    {kAddress3Column, 136, kLeft, 22},
+    {kAddress4Column, 137, kLeft, 0},
+    {kRaidColumn, 128, kLeft, 0},
+    {kFreeSpaceColumn, 129, kLeft, 0},
+    {kWorkgroupColumn, 105, kLeft, 0},
+    {kOsColumn, 127, kLeft, 25},
+    {kMac1Column, 104, kLeft, 20},
+    {kMac2Column, 134, kLeft, 20},
+    {kMac3Column, 138, kLeft, 20},
+    {kMac4Column, 139, kLeft, 0},
+    {kWebUiColumn, 135, kCenter, 0},
+    {kRavarOdorColumn, 140, kCenter, 0},
+    {kDuvaviColumn, 141, kCenter, 0},
 }};
 
 namespace {
@@ -36,35 +45,40 @@ bool UsesAdapterLayout(const DeviceRecord& record, uint32_t recordKind) {
 
 RowCells CellsOf(const DeviceRecord& record, uint32_t recordKind) {
     RowCells cells;
-    cells[0] = record.Text(protocol::kHostName);
-    cells[5] = record.RaidText(recordKind);
-    cells[6] = record.FreeSpaceText();
-    cells[7] = record.Text(protocol::kWorkgroup);
-    cells[8] = record.OsText(recordKind);
-    cells[13] = record.WebUiMark(recordKind);
+    cells[kNameColumn] = record.Text(protocol::kHostName);
+    cells[kRaidColumn] = record.RaidText(recordKind);
+    cells[kFreeSpaceColumn] = record.FreeSpaceText();
+    cells[kWorkgroupColumn] = record.Text(protocol::kWorkgroup);
+    cells[kOsColumn] = record.OsText(recordKind);
+    cells[kWebUiColumn] = record.WebUiMark(recordKind);
     if (!UsesAdapterLayout(record, recordKind)) {
-        cells[1] = record.AddressText(recordKind, Block::Primary);
-        cells[9] = record.MacText(Block::Primary);
+        cells[kAddress1Column] = record.AddressText(recordKind, Block::Primary);
+        cells[kMac1Column] = record.MacText(Block::Primary);
         return cells;
     }
     // AddressText of adapters 3 and 4 already gives "   -" without their
     // presence bit; their hardware addresses need the test here.
     const bool adapters34 = (record.flags() & protocol::FlagAdapters34) != 0;
-    const std::string none(res::LoadString(132));
-    cells[1] = record.AddressText(recordKind, Block::Adapter0);
-    cells[2] = record.AddressText(recordKind, Block::Adapter1);
-    cells[3] = record.AddressText(recordKind, Block::Adapter2);
-    cells[4] = record.AddressText(recordKind, Block::Adapter3);
-    cells[9] = record.MacText(Block::Adapter0);
-    cells[10] = record.MacText(Block::Adapter1);
-    cells[11] = adapters34 ? record.MacText(Block::Adapter2) : none;
-    cells[12] = adapters34 ? record.MacText(Block::Adapter3) : none;
+    const std::string none(res::LoadString(kNoValueText));
+    cells[kAddress1Column] = record.AddressText(recordKind, Block::Adapter0);
+    cells[kAddress2Column] = record.AddressText(recordKind, Block::Adapter1);
+    cells[kAddress3Column] = record.AddressText(recordKind, Block::Adapter2);
+    cells[kAddress4Column] = record.AddressText(recordKind, Block::Adapter3);
+    cells[kMac1Column] = record.MacText(Block::Adapter0);
+    cells[kMac2Column] = record.MacText(Block::Adapter1);
+    cells[kMac3Column] = adapters34 ? record.MacText(Block::Adapter2) : none;
+    cells[kMac4Column] = adapters34 ? record.MacText(Block::Adapter3) : none;
     return cells;
 }
 
-namespace {
+ListRowRef RowRefOf(uint32_t recordKind, uint32_t index) {
+    // Kind 1 is the only layout of the first family's replies.
+    const uint32_t packetIdKind =
+        recordKind == 1 ? protocol::kPacketIdQuintor : protocol::kPacketIdTorvex;
+    return {packetIdKind, recordKind, index};
+}
 
-bool MatchesPending(const DeviceRecord& record, const protocol::MacAddress& mac) {
+bool IsAwaited(const DeviceRecord& record, const protocol::MacAddress& mac) {
     if (record.GetBlock(Block::Primary).macAddress == mac) {
         return true;
     }
@@ -72,8 +86,6 @@ bool MatchesPending(const DeviceRecord& record, const protocol::MacAddress& mac)
            (record.GetBlock(Block::Adapter0).macAddress == mac ||
             record.GetBlock(Block::Adapter1).macAddress == mac);
 }
-
-}  // namespace
 
 void AppendRows(uint32_t recordKind, std::vector<DeviceRecord>& table,
                 const std::optional<protocol::MacAddress>& pendingMac, DeviceRows& rows) {
@@ -83,9 +95,8 @@ void AppendRows(uint32_t recordKind, std::vector<DeviceRecord>& table,
         entry.MutableImage()[15] = 0;
         const int rowCounter = static_cast<int>(rows.rowRefs.size());
         listed.push_back(entry);
-        rows.rowRefs.push_back(
-            {recordKind == 1 ? 1u : 2u, recordKind, static_cast<uint32_t>(listed.size() - 1)});
-        if (pendingMac && MatchesPending(entry, *pendingMac)) {
+        rows.rowRefs.push_back(RowRefOf(recordKind, static_cast<uint32_t>(listed.size() - 1)));
+        if (pendingMac && IsAwaited(entry, *pendingMac)) {
             rows.pendingRow = rowCounter;
         }
     }

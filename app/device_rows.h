@@ -13,13 +13,39 @@ namespace norvane::app {
 
 inline constexpr int kColumnCount = 16;
 
+// The columns by number.
+enum Column : int {
+    kNameColumn = 0,
+    kAddress1Column,
+    kAddress2Column,
+    kAddress3Column,
+    kAddress4Column,
+    kRaidColumn,
+    kFreeSpaceColumn,
+    kWorkgroupColumn,
+    kOsColumn,
+    kMac1Column,
+    kMac2Column,
+    kMac3Column,
+    kMac4Column,
+    kWebUiColumn,
+    kRavarOdorColumn,
+    kDuvaviColumn,
+};
+
+// As the list control numbers them.
+enum class ColumnAlignment : int { Left = 0, Center = 2 };
+
 struct ColumnSpec {
     int column;
     int titleId;
-    int alignment;  // 0 left, 2 centre
+    ColumnAlignment alignment;
     int widthPercent;
 };
 extern const std::array<ColumnSpec, kColumnCount> kColumns;
+
+// The text of a value that cannot be shown.
+inline constexpr int kNoValueText = 132;
 
 using RowCells = std::array<std::string, kColumnCount>;
 
@@ -38,6 +64,14 @@ struct DeviceRows {
     }
     const protocol::DeviceRecord& RecordOfRow(size_t row) const { return RecordAt(rowRefs[row]); }
 };
+
+// The reference of the row of listed record `index` of `recordKind`.
+protocol::ListRowRef RowRefOf(uint32_t recordKind, uint32_t index);
+
+// Whether `record` is the appliance awaited under `mac` in the
+// address-setting state: its primary hardware address, or with
+// FlagAdapters12 that of adapter 1 or 2.
+bool IsAwaited(const protocol::DeviceRecord& record, const protocol::MacAddress& mac);
 
 // One step of a rebuild: the rows of one device table, after those already
 // in `rows`. Sets byte 15 of every name in the table itself; a later match of

@@ -135,8 +135,12 @@ void CKESTRILDlg::SelectRow(int row) {
     if (!index.isValid()) {
         return;
     }
+    // The list is not scrolled to the row; the user's own moves still
+    // scroll it.
+    list->setAutoScroll(false);
     list->selectionModel()->setCurrentIndex(
         index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list->setAutoScroll(true);
 }
 
 int CKESTRILDlg::SelectedRow() const {
@@ -268,8 +272,8 @@ int CKESTRILDlg::OnDevicesChanged(uintptr_t, intptr_t) {
     if (addressSetting != 0) {
         awaited = pendingMac;
     }
-    model->Clear();
-    model->Replace(BuildRows({&client.Table(1), &client.Table(2), &client.Table(3)}, awaited));
+    model->Follow({&client.Table(1), &client.Table(2), &client.Table(3)}, client.LastChange(),
+                  awaited);
     const int pendingRow = model->Rows().pendingRow;
     if (model->rowCount() != 0) {
         SelectRow(pendingRow == -1 ? 0 : pendingRow);

@@ -104,8 +104,13 @@ public:
     const std::vector<protocol::ListRowRef>& rowRefs() const override {
         return model->Rows().rowRefs;
     }
+    const std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() const {
+        return model->Rows().listedRecords;
+    }
+    // For edits in place (the temporary address flow); they last until the
+    // next devices-changed message.
     std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() override {
-        return model->MutableRows().listedRecords;
+        return model->MutableListedRecords();
     }
     QTreeView* List() const { return list; }
 

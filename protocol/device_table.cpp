@@ -27,12 +27,14 @@ size_t DeviceTable::KeyHash::operator()(uint64_t key) const {
     return static_cast<size_t>(key);
 }
 
-bool DeviceTable::Store(const DeviceRecord& record) {
+bool DeviceTable::Store(const DeviceRecord& record, int64_t* replacedIndex) {
     const uint64_t key = KeyNumber(record.TableKey(recordKind));
     const auto known = stampOfKey.find(key);
+    int64_t replaced = -1;
     if (known != stampOfKey.end()) {
         const auto at = std::lower_bound(stamps.begin(), stamps.end(), known->second);
-        entries.erase(entries.begin() + (at - stamps.begin()));
+        replaced = at - stamps.begin();
+        entries.erase(entries.begin() + replaced);
         stamps.erase(at);
         known->second = nextStamp;
     } else if (entries.size() >= kLimit) {
@@ -42,6 +44,9 @@ bool DeviceTable::Store(const DeviceRecord& record) {
     }
     entries.push_back(record);
     stamps.push_back(nextStamp++);
+    if (replacedIndex != nullptr) {
+        *replacedIndex = replaced;
+    }
     return true;
 }
 

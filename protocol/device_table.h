@@ -23,8 +23,9 @@ public:
 
     // The entry with the record's key, if any, leaves its place (the entries
     // after it close up) and a copy goes at the end. A new key when the table
-    // holds kLimit entries is dropped: false, nothing changes.
-    bool Store(const DeviceRecord& record);
+    // holds kLimit entries is dropped: false, nothing changes. The place the
+    // replaced entry had goes to `replacedIndex` when given, -1 for a new key.
+    bool Store(const DeviceRecord& record, int64_t* replacedIndex = nullptr);
     void Clear();
 
     // In order. Callers may edit entries in place, except their key bytes.

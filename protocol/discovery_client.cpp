@@ -66,6 +66,7 @@ int CHostConf_Client::Open(platform::MessageTarget* window, uint32_t message, ui
     for (DeviceTable& table : tables) {
         table.Clear();
     }
+    lastChange = {lastChange.serial + 1, 0, -1};
     backlog.clear();
     // Readiness by message implies a socket that never blocks: a message that
     // finds its datagram gone must not hang the window's thread.
@@ -130,7 +131,9 @@ void CHostConf_Client::StoreRecord(const uint8_t* record, uint32_t, uint32_t rec
     if (record == nullptr || !IsRecordKind(recordKind)) {
         return;
     }
-    if (tables[recordKind - 1].Store(DeviceRecord(record))) {
+    int64_t replaced = -1;
+    if (tables[recordKind - 1].Store(DeviceRecord(record), &replaced)) {
+        lastChange = {lastChange.serial + 1, recordKind, replaced};
         Notify(1, 0);
     }
 }

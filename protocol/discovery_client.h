@@ -23,6 +23,18 @@ public:
     virtual void Close();
 };
 
+// What the last change did to a client's device tables, so that a list can
+// follow them entry by entry: Open empties every table; a stored reply takes
+// out the entry it replaces, if any, and adds its record at its table's end.
+struct TableChange {
+    // Counts the changes since the client was made.
+    uint64_t serial = 0;
+    // The table of a stored reply; 0 when Open emptied the tables.
+    uint32_t recordKind = 0;
+    // The position of the replaced entry, or -1 for a new appliance.
+    int64_t replacedIndex = -1;
+};
+
 // The tool's discovery endpoint with its three device tables.
 class CHostConf_Client : public CHostConf {
 public:
@@ -56,6 +68,7 @@ public:
     // appliances. The window's rebuild writes byte 15 of each name in place.
     std::vector<DeviceRecord>& Table(uint32_t recordKind);
     const std::vector<DeviceRecord>& Table(uint32_t recordKind) const;
+    const TableChange& LastChange() const { return lastChange; }
 
     // Where the trace line of each recognised packet goes (standard output
     // unless a tool moves it; nullptr: nowhere).
@@ -84,6 +97,7 @@ private:
     int receiveBufferRequest = kReceiveBufferRequest;
     std::deque<Datagram> backlog;
     int handledSinceReadAhead = 0;
+    TableChange lastChange;
 };
 
 }  // namespace norvane::protocol

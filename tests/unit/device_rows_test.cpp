@@ -111,7 +111,7 @@ TEST(DeviceColumns, TableOfSixteen) {
         percent += kColumns[i].widthPercent;
     }
     EXPECT_EQ(percent, 176);
-    EXPECT_EQ(kColumns[13].alignment, 2);
+    EXPECT_EQ(static_cast<int>(kColumns[kWebUiColumn].alignment), 2);
 }
 
 }  // namespace
