@@ -1,5 +1,5 @@
 // norvane-find in the user's language: its table follows the locale, its
-// JSON keeps the source texts in every locale.
+// JSON and CSV keep the source texts in every locale.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -57,8 +57,11 @@ TEST_F(FindLanguageLab, TheTableFollowsTheLocaleAndJsonKeepsTheSourceTexts) {
     ASSERT_EQ(source["devices"].size(), 2u);
     EXPECT_NE(source.dump().find("固定"), std::string::npos);
     EXPECT_NE(source.dump().find("KTR-4 シリーズ"), std::string::npos);
+    const std::string csv = Find("LANG=C.UTF-8", "--csv");
+    EXPECT_NE(csv.find("サーバーアプライアンス名"), std::string::npos) << csv;
     for (const char* locale : {"LANG=en_US.UTF-8", "LANGUAGE=en:ja LANG=ja_JP.UTF-8"}) {
         EXPECT_EQ(nlohmann::json::parse(Find(locale, "--json")), source) << locale;
+        EXPECT_EQ(Find(locale, "--csv"), csv) << locale;
     }
 
     const struct {

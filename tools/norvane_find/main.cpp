@@ -66,9 +66,9 @@ int main(int argc, char** argv) {
         std::fputs(norvane::find::kFindUsage, stdout);
         return kExitOk;
     }
-    // The table and messages speak the user's language; JSON keeps the
-    // source texts for scripts.
-    if (!options.json) {
+    // The table and messages speak the user's language; JSON and CSV keep
+    // the source texts, so that scripts read the same in every locale.
+    if (!options.json && !options.csv) {
         norvane::res::InstallUiTranslation();
     }
     if (options.addressMode != 0) {
