@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFile>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -21,9 +22,12 @@ QWidget* ShownWindow() {
     return window;
 }
 
+// The file is created first, so that its creation marks the moment.
 void SaveAndClose(const QString& path) {
+    QFile file(path);
     QWidget* window = ShownWindow();
-    if (window == nullptr || !window->grab().save(path, "PNG")) {
+    if (!file.open(QIODevice::WriteOnly) || window == nullptr ||
+        !window->grab().save(&file, "PNG")) {
         std::fprintf(stderr, "norvane: no screenshot saved to %s\n", qPrintable(path));
     }
     QApplication::closeAllWindows();

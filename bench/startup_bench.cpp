@@ -1,10 +1,12 @@
 // Start-up of the window against a bare Qt dialog (startup_baseline): each
-// program is started in turn on one Xvfb display, in a network namespace of
-// its own, with the screenshot hook at delay 0, so that it saves a picture of
-// its first shown frame and closes. Measured per run: the time from the start
-// of the process to that picture being written, the whole process's time, and
-// its peak memory. Prints the medians, the median of the pairwise ratios and
-// the goals (at most 1.3 times the bare dialog in time and in memory).
+// program is started in turn on one Xvfb display, all in one network
+// namespace of the benchmark's own, with the screenshot hook at delay 0, so
+// that it saves a picture of its first shown frame and closes. Measured per
+// run: the time from the start of the process to its first frame (the hook
+// creates the picture's file just after the frame is shown, before it takes
+// the picture), the whole process's time, and its peak memory. Prints the
+// medians, the median of the pairwise ratios and the goals (at most 1.3 times
+// the bare dialog in time and in memory).
 //
 //   startup_bench [--runs N]     (default 21 pairs after 2 warm-up pairs)
 #include <fcntl.h>
@@ -13,13 +15,12 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +40,7 @@ constexpr int kRunTimeoutMs = 30000;
 constexpr double kGoal = 1.3;
 
 struct Run {
-    double frameMs = 0;  // start to the first frame's picture written
+    double frameMs = 0;  // start to the first frame shown
     double wholeMs = 0;  // start to exit
     long peakKb = 0;     // largest resident set
 };
@@ -85,42 +86,37 @@ std::pair<pid_t, int> StartXvfb() {
         dup2(devNull, 1);
         dup2(devNull, 2);
         const std::string fd = std::to_string(fds[1]);
+        // -noreset: a server that resets as its last client leaves refuses
+        // the next one for a moment.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
-    char text[16] = {};
-    pollfd ready{fds[0], POLLIN, 0};
-    if (poll(&ready, 1, 20000) != 1 || read(fds[0], text, sizeof text - 1) <= 0) {
-        Die("Xvfb did not start (apt-get install xvfb)");
+    // The number and its newline come in two writes; closing the pipe
+    // between them makes Xvfb fail.
+    std::string text;
+    while (text.find('\n') == std::string::npos) {
+        char part[16];
+        pollfd ready{fds[0], POLLIN, 0};
+        const ssize_t n =
+            poll(&ready, 1, 20000) == 1 ? read(fds[0], part, sizeof part) : ssize_t{-1};
+        if (n <= 0) {
+            Die("Xvfb did not start (apt-get install xvfb)");
+        }
+        text.append(part, static_cast<size_t>(n));
     }
     close(fds[0]);
-    const int display = std::atoi(text);
-    // Clients in another network namespace reach it through its socket file.
-    const std::string socketPath = "/tmp/.X11-unix/X" + std::to_string(display);
-    for (int attempt = 0;; ++attempt) {
-        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-        const bool connected =
-            connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-        close(fd);
-        if (connected) {
-            break;
-        }
-        if (attempt == 200) {
-            Die("Xvfb does not answer on " + socketPath);
-        }
-        usleep(10000);
-    }
+    const int display = std::atoi(text.c_str());
     return {pid, display};
 }
 
-// Waits for the picture to be closed after writing; false on time-out.
-bool WaitForPicture(int inotifyFd, const std::string& name, Clock::time_point deadline) {
+// Waits until the picture is written; `created` is when its file appeared.
+// False on time-out.
+bool WaitForPicture(int inotifyFd, const std::string& name, Clock::time_point deadline,
+                    Clock::time_point& created) {
     alignas(inotify_event) char buffer[4096];
+    bool seen = false;
     for (;;) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -129,10 +125,17 @@ bool WaitForPicture(int inotifyFd, const std::string& name, Clock::time_point de
             return false;
         }
         const ssize_t n = read(inotifyFd, buffer, sizeof buffer);
+        const auto now = Clock::now();
         for (ssize_t at = 0; at < n;) {
             const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
             if (e->len > 0 && name == e->name) {
-                return true;
+                if (!seen) {
+                    created = now;
+                    seen = true;
+                }
+                if (e->mask & IN_CLOSE_WRITE) {
+                    return true;
+                }
             }
             at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
         }
@@ -144,26 +147,22 @@ std::optional<Run> RunOnce(const Program& program, int inotifyFd, const fs::path
     const auto start = Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
-        // The window searches the network at start: never out of this machine.
-        if (unshare(CLONE_NEWNET) != 0 && unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) {
-            _exit(126);
-        }
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, 1);
         execl(program.path.c_str(), program.path.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    const bool shown = WaitForPicture(inotifyFd, picture.filename().string(),
-                                      start + std::chrono::milliseconds(kRunTimeoutMs));
-    const auto frame = Clock::now();
-    if (!shown) {
+    Clock::time_point frame;
+    const bool saved = WaitForPicture(inotifyFd, picture.filename().string(),
+                                      start + std::chrono::milliseconds(kRunTimeoutMs), frame);
+    if (!saved) {
         kill(pid, SIGKILL);
     }
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     const auto end = Clock::now();
-    if (!shown || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!saved || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "startup_bench: %s showed no frame or failed (status %d)\n",
                      program.name, status);
         return std::nullopt;
@@ -212,6 +211,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // The window searches the network at start: every process started here
+    // runs in a network namespace of its own, never on this machine's network.
+    if (unshare(CLONE_NEWNET) != 0) {
+        Die("needs root: runs in a network namespace of its own");
+    }
+
     // A desktop of its own: a default web handler (so that the browser check
     // passes without a question), a profile and a runtime folder.
     char pattern[] = "/tmp/norvane-startup-XXXXXX";
@@ -242,7 +247,8 @@ int main(int argc, char** argv) {
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + (root / "no-bus").string()).c_str(), 0);
 
     const int inotifyFd = inotify_init1(IN_CLOEXEC);
-    if (inotifyFd < 0 || inotify_add_watch(inotifyFd, root.c_str(), IN_CLOSE_WRITE) < 0) {
+    if (inotifyFd < 0 ||
+        inotify_add_watch(inotifyFd, root.c_str(), IN_CREATE | IN_CLOSE_WRITE) < 0) {
         Die("inotify");
     }
 
@@ -250,7 +256,10 @@ int main(int argc, char** argv) {
     Program bare{"bare dialog", BASELINE_EXECUTABLE, {}};
     bool failed = false;
     for (int i = 0; i < kWarmUp + runs && !failed; ++i) {
-        for (Program* p : {&window, &bare}) {
+        // A B, B A, ...: neither always follows the other.
+        const std::array<Program*, 2> order =
+            i % 2 == 0 ? std::array{&window, &bare} : std::array{&bare, &window};
+        for (Program* p : order) {
             const std::optional<Run> run = RunOnce(*p, inotifyFd, picture);
             if (!run) {
                 failed = true;
