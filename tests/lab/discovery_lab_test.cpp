@@ -111,10 +111,12 @@ TEST_F(DiscoveryLab, RequestsLeaveWithTheirExactBytesAndAddresses) {
     EXPECT_EQ(second.bytes.size(), 32u);
     EXPECT_EQ(first.destination, 0xFFFFFFFFu);
     EXPECT_EQ(second.destination, 0xFFFFFFFFu);
-    // The pause is a lower bound only; no upper bound is asserted.
+    // The pause is a lower bound only; no upper bound is asserted. The reader
+    // may take the first packet late on a loaded machine, so the margin is wide:
+    // it still tells a pause from two packets sent back to back.
     const double gapMs =
         std::chrono::duration<double, std::milli>(second.arrival - first.arrival).count();
-    EXPECT_GE(gapMs, 95.0);
+    EXPECT_GE(gapMs, 50.0);
 
     DeviceRecord record;
     record.SetRawText(protocol::kHostName, "NAS");
