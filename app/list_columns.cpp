@@ -17,7 +17,6 @@ namespace {
 const QString kViewSection = QStringLiteral("View");
 const QString kColumnOrderValue = QStringLiteral("ColumnOrder");
 constexpr int kMaxStoredWidth = 1600;
-constexpr int kMenuPercentBase = 100;
 
 QString ColumnWidthValue(int column) {
     return QStringLiteral("ColumnWidth") +
@@ -100,16 +99,21 @@ void ShowColumnMenu(QTreeView& list, const QPoint& position, QWidget* parent) {
         action->setCheckable(true);
         action->setChecked(header->sectionSize(column) > 0);
         QObject::connect(action, &QAction::toggled, &menu, [&list, header, column](bool open) {
-            int width = 0;
+            // An opened column is as wide as its title and the texts it shows.
             if (open) {
-                width = DefaultColumnWidth(list, column, kMenuPercentBase);
-                if (width == 0) {
-                    width = header->sectionSizeHint(column);
-                }
+                list.resizeColumnToContents(column);
+            } else {
+                header->resizeSection(column, 0);
             }
-            header->resizeSection(column, width);
         });
     }
+    // A header click sorts the rows; this brings the appliances' own order back.
+    menu.addSeparator();
+    QAction* ownOrder = menu.addAction(QString::fromUtf8(kOwnOrderText));
+    ownOrder->setEnabled(header->sortIndicatorSection() >= 0 &&
+                         header->sortIndicatorSection() < kColumnCount);
+    QObject::connect(ownOrder, &QAction::triggered, &menu,
+                     [&list] { list.sortByColumn(-1, Qt::AscendingOrder); });
     menu.exec(header->mapToGlobal(position));
 }
 

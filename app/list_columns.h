@@ -22,7 +22,9 @@ void RestoreColumns(QTreeView& list, bool useDefaultWidths, int percentBase);
 void StoreColumns(const QTreeView& list);
 
 // The header's menu, at `position` of the header: one checkable entry per
-// column, which opens a closed column at its default width or closes it.
+// column, which opens a closed column at the width of its contents or closes
+// it, and the item that ends a sort by header click.
 void ShowColumnMenu(QTreeView& list, const QPoint& position, QWidget* parent);
+inline constexpr const char* kOwnOrderText = "Appliances' order";
 
 }  // namespace norvane::app

@@ -11,6 +11,8 @@
 
 #include "app/about_dialog.h"
 #include "app/app_icon.h"
+#include "app/device_list_tools.h"
+#include "app/device_sort_proxy.h"
 #include "app/list_columns.h"
 #include "app/window_placement.h"
 #include "platform/message_box.h"
@@ -69,6 +71,8 @@ CKESTRILDlg::CKESTRILDlg(QWidget* parent) : TemplateDialog(parent, 369, 183) {
     header->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(header, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowColumnMenu(*list, position, this); });
+    proxy = new DeviceSortProxy(this);
+    new DeviceListTools(list, proxy);
 
     auto* reSearch =
         AddControl(kReSearchButton, Button(QStringLiteral("再検索(&R)")), 244, 160, 55, 17);
@@ -131,7 +135,7 @@ int CKESTRILDlg::GetStatusText(std::string& text) const {
 
 void CKESTRILDlg::SelectRow(int row) {
     list->setFocus();
-    const QModelIndex index = model->index(row, 0);
+    const QModelIndex index = proxy->index(proxy->ViewRow(row), 0);
     if (!index.isValid()) {
         return;
     }
@@ -145,7 +149,7 @@ void CKESTRILDlg::SelectRow(int row) {
 
 int CKESTRILDlg::SelectedRow() const {
     const QModelIndexList selected = list->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    return selected.isEmpty() ? -1 : proxy->SourceRow(selected.first().row());
 }
 
 // Search cycle

@@ -22,6 +22,8 @@ class QTreeView;
 
 namespace norvane::app {
 
+class DeviceSortProxy;
+
 struct CKESTRILDlgInspector;
 
 // The main window, template 102: the device list, the status line and six
@@ -155,6 +157,9 @@ private:
 
     QTreeView* list = nullptr;
     DeviceListModel* model = nullptr;
+    // Between the list and the model: the view's rows as a header click
+    // sorts them. Row numbers outside the view are the model's.
+    DeviceSortProxy* proxy = nullptr;
     AnchoredLayout layout{{{kCloseButton, false},
                            {kReSearchButton, false},
                            {kSettingButton, false},
