@@ -50,7 +50,7 @@ CKESTRILDlg::CKESTRILDlg(QWidget* parent) : TemplateDialog(parent, 369, 183) {
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
     model = new DeviceListModel(this);
-    list = AddControl(kDeviceList, new QTreeView, 5, 3, 359, 135);
+    list = AddControl(kDeviceList, new DeviceListView, 5, 3, 359, 135);
     list->setModel(model);
     list->setRootIsDecorated(false);
     list->setItemsExpandable(false);
@@ -276,6 +276,7 @@ int CKESTRILDlg::OnDevicesChanged(uintptr_t, intptr_t) {
     if (addressSetting != 0) {
         awaited = pendingMac;
     }
+    list->BeforeRowsChange();
     model->Follow({&client.Table(1), &client.Table(2), &client.Table(3)}, client.LastChange(),
                   awaited);
     const int pendingRow = model->Rows().pendingRow;

@@ -13,6 +13,7 @@
 #include "address/temporary_address.h"
 #include "app/anchored_layout.h"
 #include "app/device_list_model.h"
+#include "app/device_list_view.h"
 #include "platform/qt/qt_message_target.h"
 #include "platform/qt/template_dialog.h"
 #include "protocol/discovery_client.h"
@@ -155,7 +156,7 @@ private:
     // The handlers of the action buttons and the list's double click.
     actions::CDeviceActions actions{*this};
 
-    QTreeView* list = nullptr;
+    DeviceListView* list = nullptr;
     DeviceListModel* model = nullptr;
     // Between the list and the model: the view's rows as a header click
     // sorts them. Row numbers outside the view are the model's.
