@@ -15,13 +15,14 @@ constexpr uint16_t kDevicePort = 2010;
 }  // namespace
 
 void CallDevice(DeviceActionWindow& window, const SelectedDevice& device) {
-    if ((device.record->flags() & protocol::FlagDeviceCall) == 0) {
+    if ((device.record.flags() & protocol::FlagDeviceCall) == 0) {
         ShowNotSupported(&window.Window());
         return;
     }
+    protocol::DeviceRecord record = device.record;
     std::string address;
-    if (address::ResolveDeviceAddress(window, device.recordKind, *device.record, device.ref,
-                                      address) == 0) {
+    if (address::ResolveDeviceAddress(window, device.recordKind, record, device.ref, address) ==
+        0) {
         return;
     }
     if (window.OpenEndpoint() == 0) {

@@ -107,7 +107,7 @@ std::string WebUiUrl(const std::string& address, const protocol::DeviceRecord& r
 void ManageDevice(DeviceActionWindow& window, const SelectedDevice& device, int x, int y,
                   int& choice) {
     const uint32_t recordKind = device.recordKind;
-    protocol::DeviceRecord& record = *device.record;
+    protocol::DeviceRecord record = device.record;
     if (choice == CommandNone) {
         choice = ShowManageMenu(&window.Window(), x, y, OfferBits(recordKind, record));
         if (choice == CommandNone) {

@@ -34,7 +34,7 @@ std::optional<SelectedDevice> LookUpSelectedDevice(DeviceActionWindow& window) {
     if (ref.index >= records.size()) {
         return std::nullopt;
     }
-    return SelectedDevice{kind, &records[ref.index], ref};
+    return SelectedDevice{kind, records[ref.index], ref};
 }
 
 }  // namespace norvane::actions

@@ -15,7 +15,8 @@ class DeviceActionWindow;
 // reference.
 struct SelectedDevice {
     uint32_t recordKind = 0;
-    protocol::DeviceRecord* record = nullptr;
+    // A copy: the listed records may be rebuilt while an action's dialogs are open.
+    protocol::DeviceRecord record;
     protocol::ListRowRef ref;
 };
 
