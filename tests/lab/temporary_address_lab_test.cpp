@@ -15,6 +15,7 @@
 
 #include "address/ip_adr_dialog.h"
 #include "address/search_ip_dialog.h"
+#include "address/temporary_record.h"
 #include "app/main_dialog.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
@@ -116,7 +117,8 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         // action asks for the appliance's address, and the flow runs.
         window.SelectRow(row);
         const protocol::ListRowRef ref = window.rowRefs()[static_cast<size_t>(row)];
-        const protocol::DeviceRecord& record =
+        // A copy: the list may be rebuilt while the flow's dialogs are open.
+        const protocol::DeviceRecord reported =
             window.listedRecords()[ref.recordKind - 1][ref.index];
         UserAnswers user;
         {
@@ -141,11 +143,17 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         const std::string_view id = protocol::IdentifierOf(ref.packetIdKind);
         EXPECT_EQ(std::string(packet.bytes.begin() + 4, packet.bytes.begin() + 4 + id.size()), id);
         EXPECT_EQ(packet.destination, 0xFFFFFFFFu);
-        EXPECT_TRUE(std::equal(record.Image().begin(), record.Image().end(),
-                               packet.bytes.end() - protocol::kRecordSize))
-            << c.name;
-        EXPECT_EQ(protocol::DottedAddress(record.GetBlock(protocol::Block::Primary).address),
-                  c.address);
+        // The reported record with the flow's edits, and nothing else changed.
+        const protocol::DeviceRecord sent(packet.bytes.data() + packet.bytes.size() -
+                                          protocol::kRecordSize);
+        const protocol::AddressBlock primary = sent.GetBlock(protocol::Block::Primary);
+        protocol::DeviceRecord expected = reported;
+        address::FollowAdapterHardwareAddress(ref.recordKind, expected);
+        address::WriteTemporaryAddress(expected, primary.address, primary.subnetMask,
+                                       primary.gateway);
+        EXPECT_TRUE(expected.Image() == sent.Image()) << c.name;
+        EXPECT_EQ(protocol::DottedAddress(primary.address), c.address);
+        EXPECT_EQ(primary.subnetMask, 0xFFFFFF00u);
         std::string line;
         ASSERT_TRUE(sim->ReadLine(&line, 5000));
         EXPECT_EQ(line, std::string("set-address ") + c.name + " " + c.address + " 255.255.255.0");
