@@ -121,4 +121,11 @@ int CWS2Base::ReleaseEvent(uint32_t) {
     return CloseEvent();
 }
 
+bool CWS2Base::WaitReadable(int timeoutMs) const {
+    if (socket == INVALID_SOCKET) {
+        return false;
+    }
+    return WaitSocketReadable(socket, timeoutMs);
+}
+
 }  // namespace norvane::net

@@ -147,13 +147,6 @@ int CWS2Base::SetNonBlocking(int* error) {
     return 1;
 }
 
-bool CWS2Base::WaitReadable(int timeoutMs) const {
-    if (socket == INVALID_SOCKET) {
-        return false;
-    }
-    return WaitSocketReadable(socket, timeoutMs);
-}
-
 bool WaitSocketReadable(int socket, int timeoutMs) {
     pollfd entry{socket, POLLIN, 0};
     return poll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLIN) != 0;

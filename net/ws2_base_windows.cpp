@@ -151,13 +151,6 @@ int CWS2Base::SetNonBlocking(int* error) {
     return 1;
 }
 
-bool CWS2Base::WaitReadable(int timeoutMs) const {
-    if (socket == INVALID_SOCKET) {
-        return false;
-    }
-    return WaitSocketReadable(socket, timeoutMs);
-}
-
 bool WaitSocketReadable(int socket, int timeoutMs) {
     WSAPOLLFD entry{Handle(socket), POLLRDNORM, 0};
     return WSAPoll(&entry, 1, timeoutMs) == 1 && (entry.revents & POLLRDNORM) != 0;
