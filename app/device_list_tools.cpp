@@ -17,13 +17,17 @@
 
 namespace norvane::app {
 
-const char* const DeviceListTools::kCopyText = "Copy";
-const char* const DeviceListTools::kCopyWithTitlesText = "Copy with column titles";
-const char* const DeviceListTools::kSaveCsvText = "Save list as CSV…";
+const char* const DeviceListTools::kCopyText = "コピー";
+const char* const DeviceListTools::kCopyWithTitlesText = "列名を付けてコピー";
+const char* const DeviceListTools::kSaveCsvText = "一覧を CSV で保存…";
 
 namespace {
 
 constexpr int kProductName = 121;
+
+QString MenuText(const char* source) {
+    return QString::fromUtf8(res::Translate("Menu", source));
+}
 
 QString TabLine(const RowCells& cells) {
     QStringList fields;
@@ -114,11 +118,11 @@ bool DeviceListTools::WriteCsv(const QString& path, QString* error) const {
 }
 
 void DeviceListTools::SaveListAsCsv() {
-    const QString path =
-        askPath ? askPath()
-                : QFileDialog::getSaveFileName(list->window(), QString::fromUtf8(kSaveCsvText),
-                                               QStringLiteral("norvane.csv"),
-                                               QStringLiteral("CSV (*.csv)"));
+    const QString path = askPath
+                             ? askPath()
+                             : QFileDialog::getSaveFileName(list->window(), MenuText(kSaveCsvText),
+                                                            QStringLiteral("norvane.csv"),
+                                                            QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) {
         return;
     }
@@ -132,12 +136,11 @@ void DeviceListTools::SaveListAsCsv() {
 void DeviceListTools::ShowContextMenu(const QPoint& position) {
     QMenu menu(list);
     const bool selected = list->selectionModel()->hasSelection();
-    menu.addAction(QString::fromUtf8(kCopyText), [this] { CopySelectedRow(false); })
-        ->setEnabled(selected);
-    menu.addAction(QString::fromUtf8(kCopyWithTitlesText), [this] { CopySelectedRow(true); })
+    menu.addAction(MenuText(kCopyText), [this] { CopySelectedRow(false); })->setEnabled(selected);
+    menu.addAction(MenuText(kCopyWithTitlesText), [this] { CopySelectedRow(true); })
         ->setEnabled(selected);
     menu.addSeparator();
-    menu.addAction(QString::fromUtf8(kSaveCsvText), [this] { SaveListAsCsv(); })
+    menu.addAction(MenuText(kSaveCsvText), [this] { SaveListAsCsv(); })
         ->setEnabled(proxy->rowCount() > 0);
     menu.exec(list->viewport()->mapToGlobal(position));
 }

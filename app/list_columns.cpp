@@ -9,6 +9,7 @@
 
 #include "app/device_rows.h"
 #include "platform/qt/profile.h"
+#include "res/string_table.h"
 
 namespace norvane::app {
 
@@ -109,7 +110,7 @@ void ShowColumnMenu(QTreeView& list, const QPoint& position, QWidget* parent) {
     }
     // A header click sorts the rows; this brings the appliances' own order back.
     menu.addSeparator();
-    QAction* ownOrder = menu.addAction(QString::fromUtf8(kOwnOrderText));
+    QAction* ownOrder = menu.addAction(QString::fromUtf8(res::Translate("Menu", kOwnOrderText)));
     ownOrder->setEnabled(header->sortIndicatorSection() >= 0 &&
                          header->sortIndicatorSection() < kColumnCount);
     QObject::connect(ownOrder, &QAction::triggered, &menu,

@@ -25,6 +25,6 @@ void StoreColumns(const QTreeView& list);
 // column, which opens a closed column at the width of its contents or closes
 // it, and the item that ends a sort by header click.
 void ShowColumnMenu(QTreeView& list, const QPoint& position, QWidget* parent);
-inline constexpr const char* kOwnOrderText = "Appliances' order";
+inline constexpr const char* kOwnOrderText = "装置の順序に戻す";
 
 }  // namespace norvane::app

@@ -400,6 +400,26 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
 <context>
     <name>Menu</name>
     <message>
+        <source>コピー</source>
+        <extracomment>device list context menu</extracomment>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>列名を付けてコピー</source>
+        <extracomment>device list context menu</extracomment>
+        <translation>Copy with column titles</translation>
+    </message>
+    <message>
+        <source>一覧を CSV で保存…</source>
+        <extracomment>device list context menu and the save dialog's title</extracomment>
+        <translation>Save list as CSV…</translation>
+    </message>
+    <message>
+        <source>装置の順序に戻す</source>
+        <extracomment>device list header menu: ends a sort</extracomment>
+        <translation>Appliances' order</translation>
+    </message>
+    <message>
         <source>Web UI で接続</source>
         <extracomment>management menu</extracomment>
         <translation>Connect with the Web UI</translation>
