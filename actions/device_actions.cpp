@@ -9,6 +9,7 @@
 #include "actions/device_call.h"
 #include "actions/manage_menu.h"
 #include "actions/selected_device.h"
+#include "actions/share_access.h"
 #include "platform/qt/template_dialog.h"
 
 namespace norvane::actions {
@@ -23,6 +24,8 @@ void CDeviceActions::WireControls() {
     } buttons[] = {
         {kSettingButton, &CDeviceActions::OnSetting},
         {kNasCallButton, &CDeviceActions::OnNasCall},
+        {kConnectButton, &CDeviceActions::OnConnect},
+        {kMountButton, &CDeviceActions::OnMount},
     };
     for (const auto& button : buttons) {
         if (auto* control = qobject_cast<QAbstractButton*>(dialog.Control(button.id))) {
@@ -63,6 +66,14 @@ void CDeviceActions::OnDblclkDeviceList() {
 
 void CDeviceActions::OnNasCall() {
     ActOnSelected(CallDevice);
+}
+
+void CDeviceActions::OnConnect() {
+    ActOnSelected(OpenShares);
+}
+
+void CDeviceActions::OnMount() {
+    ActOnSelected(MapShare);
 }
 
 void CDeviceActions::ActOnSelected(void (*action)(DeviceActionWindow&, const SelectedDevice&)) {

@@ -15,6 +15,8 @@ public:
     static constexpr int kDeviceList = 1000;
     static constexpr int kSettingButton = 1011;
     static constexpr int kNasCallButton = 1012;
+    static constexpr int kConnectButton = 1023;
+    static constexpr int kMountButton = 1024;
 
     explicit CDeviceActions(DeviceActionWindow& window);
 
@@ -27,6 +29,8 @@ public:
     void OnSetting();
     void OnDblclkDeviceList();
     void OnNasCall();
+    void OnConnect();
+    void OnMount();
     // The selected-device lookup, then the management menu at (x, y).
     void ManageSelectedDevice(int x, int y);
 

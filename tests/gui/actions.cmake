@@ -6,6 +6,7 @@ target_link_libraries(norvane_fake_desktop PUBLIC Qt6::Test)
 norvane_test(NAME actions_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/manage_menu_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/device_actions_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/share_access_test.cpp
     LIBS norvane_actions norvane_res norvane_fake_desktop norvane_test_support_qt
          norvane_gui_test_main
     LABELS gui TIMEOUT 120)

@@ -87,7 +87,7 @@ TEST_F(EntryPoints, DoubleClickOpensTheMenuAtTheCursorEvenWhileAnAddressIsSet) {
 }
 
 // Every action button; the double click acts as 設定 but ignores the wait.
-constexpr int kButtons[] = {1011, 1012};
+constexpr int kButtons[] = {1011, 1012, 1023, 1024};
 
 TEST_F(EntryPoints, NoSelectedRowOnlyStopsTheSearch) {
     const auto answerer = DismissMenu(menuAt);

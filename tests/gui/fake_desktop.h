@@ -12,7 +12,9 @@ namespace norvane::testing_support {
 
 // A desktop of the test's own while it lives: private XDG folders, a PATH of
 // recording programs (bin/) and the few system tools xdg-open and xdg-mime
-// need, a display but no desktop session, no browser variable.
+// need, a display but no desktop session, no browser variable. GLib reads
+// the XDG folders once per process, so a test that reaches GIO keeps one
+// desktop for all its cases (ctest runs every test in a process of its own).
 class FakeDesktop {
 public:
     FakeDesktop();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTest>
@@ -292,12 +293,19 @@ TEST(RemoteDesktop, DesktopHandlerElseTheFirstClientOnPath) {
         {"remmina", false, {"remmina", "rdesktop"}, "remmina", {"-c", "rdp://10.0.0.7"}},
         {"rdesktop", false, {"rdesktop"}, "rdesktop", {"10.0.0.7"}},
     };
+    // One desktop for every case: GLib reads the XDG folders once per process.
+    // The handler goes with its program, after the first case.
+    FakeDesktop desktop;
+    desktop.RegisterHandler("handler", {"x-scheme-handler/rdp"});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        FakeDesktop desktop;
-        if (c.handler) {
-            desktop.RegisterHandler("handler", {"x-scheme-handler/rdp"});
+        if (!c.handler) {
+            QFile::remove(desktop.Path("bin/handler-handler"));
         }
+        for (const char* client : {"xfreerdp", "remmina", "rdesktop"}) {
+            QFile::remove(desktop.Path("bin/") + client);
+        }
+        desktop.ForgetRuns();
         for (const char* client : c.clients) {
             desktop.Recorder(client, client);
         }

@@ -1,0 +1,69 @@
+#include "actions/share_access.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "action_window_double.h"
+#include "actions/file_manager.h"
+#include "actions/selected_device.h"
+#include "fake_desktop.h"
+#include "record_builder.h"
+
+namespace norvane::actions {
+namespace {
+
+using Runs = std::vector<std::vector<std::string>>;
+using testing_support::FakeDesktop;
+
+TEST(FileManager, SchemeHandlerElseTheDefaultFileManager) {
+    const struct {
+        const char* name;
+        bool smbHandler;
+        bool fileManager;
+        const char* started;  // tag; nullptr: nothing
+    } cases[] = {
+        {"smb handler", true, true, "smb"},
+        {"file manager after xdg-open's 3", false, true, "files"},
+        {"nothing", false, false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeDesktop desktop;
+        if (c.smbHandler) {
+            desktop.RegisterHandler("smb", {"x-scheme-handler/smb"});
+        }
+        if (c.fileManager) {
+            desktop.RegisterHandler("files", {"inode/directory"});
+        }
+        OpenInFileManager(QStringLiteral("smb://192.168.1.40/"));
+        if (c.started != nullptr) {
+            EXPECT_EQ(desktop.WaitForRuns(c.started, 1), Runs{{"smb://192.168.1.40/"}});
+        }
+        QTest::qWait(300);
+        for (const char* tag : {"smb", "files"}) {
+            if (c.started == nullptr || std::string(tag) != c.started) {
+                EXPECT_TRUE(desktop.Runs(tag).empty()) << tag;
+            }
+        }
+    }
+}
+
+TEST(OpenShares, OpensTheAppliancesRootAndRestoresTheCursor) {
+    FakeDesktop desktop;
+    desktop.RegisterHandler("smb", {"x-scheme-handler/smb"});
+    testing_support::ActionWindowDouble window;
+    window.List(3, testing_support::RecordBuilder()
+                       .Address(protocol::Block::Primary, testing_support::Ip(192, 168, 1, 41))
+                       .Build());
+    const std::optional<SelectedDevice> device = LookUpSelectedDevice(window);
+    ASSERT_TRUE(device);
+    OpenShares(window, *device);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(desktop.WaitForRuns("smb", 1), Runs{{"smb://192.168.1.41/"}});
+}
+
+}  // namespace
+}  // namespace norvane::actions
