@@ -231,7 +231,8 @@ TEST(ShareMountInner, MountsOpensAndReportsFailures) {
     ASSERT_TRUE(device);
 
     // Each attempt: the folder, user and password typed, and the message
-    // expected (empty: the dialog ends, mounted).
+    // expected (nullptr: the dialog ends, mounted; "~text": GIO's own
+    // message, in the language of the messages, containing text).
     struct Attempt {
         const char* folder;
         const char* user;
@@ -249,10 +250,7 @@ TEST(ShareMountInner, MountsOpensAndReportsFailures) {
            "ユーザー名またはパスワードが正しくありません。"},
           {nullptr, "root", kPassword, nullptr}},
          "smb://10.1.0.11/secure/"},
-        {"no such share",
-         {{"smb://10.1.0.11/nosuch", "", "",
-           "Failed to mount Windows share: No such file or directory"}},
-         nullptr},
+        {"no such share", {{"smb://10.1.0.11/nosuch", "", "", "~Windows"}}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,7 +292,15 @@ TEST(ShareMountInner, MountsOpensAndReportsFailures) {
                 expected.push_back(attempt.message);
             }
         }
-        EXPECT_EQ(messages, expected);
+        ASSERT_EQ(messages.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (expected[i].starts_with("~")) {
+                EXPECT_NE(messages[i].find(expected[i].substr(1)), std::string::npos)
+                    << messages[i];
+            } else {
+                EXPECT_EQ(messages[i], expected[i]);
+            }
+        }
         if (c.opened != nullptr) {
             EXPECT_EQ(desktop.WaitForRuns("files", 1),
                       (std::vector<std::vector<std::string>>{{c.opened}}));
