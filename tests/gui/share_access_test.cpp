@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QProcess>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -17,6 +19,12 @@ namespace {
 
 using Runs = std::vector<std::vector<std::string>>;
 using testing_support::FakeDesktop;
+
+// Waits until the helper processes the actions started have ended and gone.
+bool HelpersDone() {
+    return QTest::qWaitFor(
+        [] { return QCoreApplication::instance()->findChildren<QProcess*>().isEmpty(); }, 15000);
+}
 
 TEST(FileManager, SchemeHandlerElseTheDefaultFileManager) {
     const struct {
@@ -42,7 +50,8 @@ TEST(FileManager, SchemeHandlerElseTheDefaultFileManager) {
         if (c.started != nullptr) {
             EXPECT_EQ(desktop.WaitForRuns(c.started, 1), Runs{{"smb://192.168.1.40/"}});
         }
-        QTest::qWait(300);
+        // Every helper program has ended (xdg-open, xdg-mime) and its process object is gone.
+        EXPECT_TRUE(HelpersDone());
         for (const char* tag : {"smb", "files"}) {
             if (c.started == nullptr || std::string(tag) != c.started) {
                 EXPECT_TRUE(desktop.Runs(tag).empty()) << tag;
@@ -63,6 +72,7 @@ TEST(OpenShares, OpensTheAppliancesRootAndRestoresTheCursor) {
     OpenShares(window, *device);
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(desktop.WaitForRuns("smb", 1), Runs{{"smb://192.168.1.41/"}});
+    EXPECT_TRUE(HelpersDone());
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 // Share access against real SMB servers: smbd in the appliances' namespaces,
 // the window in the host's, GVfs under a session bus of its own.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -28,6 +27,7 @@
 #include "main_window_support.h"
 #include "record_builder.h"
 #include "tests/lab/lab_fixture.h"
+#include "tests/lab/smb_server.h"
 
 namespace norvane::lab {
 namespace {
@@ -40,66 +40,6 @@ iface s2 eth0 a 10.1.0.12/24
 iface s3 eth0 a 10.1.0.13/24
 iface s4 eth0 a 10.1.0.14/24
 )";
-
-constexpr const char* kPassword = "lab-secret";
-
-// An SMB server in a lab namespace: a share Public open to guests and a
-// share "secure" for root with kPassword, or only "secure".
-class SmbServer {
-public:
-    SmbServer(const Lab& lab, const std::string& node, bool withPublic) {
-        char folder[] = "/tmp/norvane-smb-XXXXXX";
-        if (mkdtemp(folder) == nullptr) {
-            return;
-        }
-        dir = folder;
-        // The guest user serves Public: it must reach the shared folders.
-        chmod(folder, 0755);
-        for (const char* sub :
-             {"public", "secure", "private", "lock", "state", "cache", "pid", "ncalrpc"}) {
-            std::system(("mkdir -p " + dir + "/" + sub).c_str());
-        }
-        std::ofstream conf(dir + "/smb.conf");
-        conf << "[global]\n  server role = standalone server\n  map to guest = Bad User\n"
-             << "  passdb backend = tdbsam:" << dir << "/private/passdb.tdb\n"
-             << "  private dir = " << dir << "/private\n  lock directory = " << dir << "/lock\n"
-             << "  state directory = " << dir << "/state\n  cache directory = " << dir
-             << "/cache\n  pid directory = " << dir << "/pid\n  ncalrpc dir = " << dir
-             << "/ncalrpc\n  log file = " << dir << "/log\n  smb ports = 445\n"
-             << "  disable netbios = yes\n  load printers = no\n  printing = bsd\n"
-             << "  printcap name = /dev/null\n  disable spoolss = yes\n  usershare path =\n";
-        if (withPublic) {
-            conf << "[Public]\n  path = " << dir << "/public\n  guest ok = yes\n  read only = no\n";
-        }
-        conf << "[secure]\n  path = " << dir << "/secure\n  valid users = root\n";
-        conf.close();
-        const std::string config = dir + "/smb.conf";
-        ok = lab.Exec(node, "printf '" + std::string(kPassword) + "\\n" + kPassword +
-                                "\\n' | smbpasswd -c " + config + " -s -a root >/dev/null");
-        // Its output goes to its log, not to a pipe nobody reads.
-        server = lab.Spawn(
-            node, {"/bin/sh", "-c", "exec /usr/sbin/smbd -F -s \"$0\" </dev/null >/dev/null 2>&1",
-                   config});
-        ok = ok && server != nullptr;
-    }
-    ~SmbServer() {
-        server.reset();
-        if (!dir.empty()) {
-            std::system(("rm -rf " + dir).c_str());
-        }
-    }
-
-    bool ok = false;
-
-private:
-    std::string dir;
-    std::unique_ptr<LabProcess> server;
-};
-
-// Waits, from the host's namespace, until port 445 of `address` answers.
-bool Listening(const std::string& address) {
-    return QTest::qWaitFor([&] { return actions::AcceptsSmbConnections(address, 200); }, 10000);
-}
 
 std::string Appliance(const char* name, const char* address) {
     return std::string(R"({"devices":[{"kind":1,"name":")") + name + R"(","address":")" + address +
@@ -132,7 +72,7 @@ TEST(ShareLab, ConnectDialogOffersPublicOrTheRootWithinItsTime) {
     ASSERT_NE(lab, nullptr) << error;
     SmbServer withPublic(*lab, "s1", true);
     SmbServer withoutPublic(*lab, "s2", false);
-    ASSERT_TRUE(withPublic.ok && withoutPublic.ok);
+    ASSERT_TRUE(withPublic.ok() && withoutPublic.ok());
     // s4 drops what comes to port 445: an address that does not answer.
     ASSERT_TRUE(lab->Exec("s4",
                           "nft add table inet t && nft add chain inet t in "
@@ -149,7 +89,7 @@ TEST(ShareLab, ConnectDialogOffersPublicOrTheRootWithinItsTime) {
     const testing_support::ScratchProfile profile;
     InsideNamespace host(lab->Namespace("host"));
     ASSERT_TRUE(host.ok());
-    ASSERT_TRUE(Listening("10.1.0.11") && Listening("10.1.0.12"));
+    ASSERT_TRUE(WaitForSmb("10.1.0.11") && WaitForSmb("10.1.0.12"));
 
     app::CKESTRILDlg window;
     ASSERT_TRUE(window.OnInitDialog());
@@ -248,7 +188,7 @@ TEST(ShareMountInner, MountsOpensAndReportsFailures) {
         {"refused, then the right password",
          {{"smb://10.1.0.11/secure", "root", "wrong",
            "ユーザー名またはパスワードが正しくありません。"},
-          {nullptr, "root", kPassword, nullptr}},
+          {nullptr, "root", kSmbPassword, nullptr}},
          "smb://10.1.0.11/secure/"},
         {"no such share", {{"smb://10.1.0.11/nosuch", "", "", "~Windows"}}, nullptr},
     };
@@ -319,11 +259,11 @@ TEST(ShareLab, MountThroughGvfs) {
     const std::unique_ptr<Lab> lab = Lab::Up(kLan, &error);
     ASSERT_NE(lab, nullptr) << error;
     SmbServer server(*lab, "s1", true);
-    ASSERT_TRUE(server.ok);
+    ASSERT_TRUE(server.ok());
     {
         InsideNamespace host(lab->Namespace("host"));
         ASSERT_TRUE(host.ok());
-        ASSERT_TRUE(Listening("10.1.0.11"));
+        ASSERT_TRUE(WaitForSmb("10.1.0.11"));
     }
     char runtime[] = "/tmp/norvane-run-XXXXXX";
     ASSERT_NE(mkdtemp(runtime), nullptr);
@@ -365,7 +305,7 @@ TEST(ShareLab, MountThroughGvfs) {
     EXPECT_EQ(status, 0) << output;
     EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
     // The password never shows in what the programs printed.
-    EXPECT_EQ(output.find(kPassword), std::string::npos);
+    EXPECT_EQ(output.find(kSmbPassword), std::string::npos);
 }
 
 }  // namespace
