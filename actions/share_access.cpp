@@ -33,9 +33,10 @@ private:
 
 // The appliance's address, or empty when the action is to end.
 std::string AddressOf(DeviceActionWindow& window, const SelectedDevice& device) {
+    protocol::DeviceRecord record = device.record;
     std::string address;
-    if (address::ResolveDeviceAddress(window, device.recordKind, *device.record, device.ref,
-                                      address) == 0) {
+    if (address::ResolveDeviceAddress(window, device.recordKind, record, device.ref, address) ==
+        0) {
         address.clear();
     }
     return address;
