@@ -78,6 +78,16 @@ inline constexpr uint32_t FD_CLOSE = 0x20;
 inline constexpr int SOCKET_ERROR = -1;
 inline constexpr int INVALID_SOCKET = -1;
 
+// One slot of a batch read: the caller's buffer, and what arrived in it.
+struct ReceivedDatagram {
+    uint8_t* bytes = nullptr;
+    int capacity = 0;
+    // The byte count, or -1 for a datagram longer than the buffer (it is gone).
+    int size = 0;
+    // The sender's IPv4 address, in network byte order.
+    uint32_t sourceAddress = 0;
+};
+
 // Owns one socket. Operations report 1/0 or a byte count with -1, and store
 // a socket-library error number through the optional last argument.
 class CWS2Base {
@@ -108,6 +118,10 @@ public:
                     int* error);
     int ReceiveFromHost(void* buffer, int size, std::string* sourceText, uint16_t* sourcePort,
                         int flags, int* error);
+    // Fills up to `count` slots with datagrams that wait, without waiting for
+    // more; one system call where the platform has one for it. Returns the
+    // slots filled, or -1 when none was (10035: nothing waited).
+    int ReceiveBatch(ReceivedDatagram* slots, int count, int* error);
     int OpenSocket(uint16_t port, int type, uint32_t eventMask, const char* addressText,
                    int* error);
     void CloseSocket();

@@ -117,6 +117,35 @@ int CWS2Base::ReceiveFrom(void* buffer, int size, sockaddr* address, socklen_t* 
     return ReceiveMessage(socket, buffer, size, address, addressLength, flags, error);
 }
 
+int CWS2Base::ReceiveBatch(ReceivedDatagram* slots, int count, int* error) {
+    constexpr int kMost = 64;
+    count = count < kMost ? count : kMost;
+    iovec parts[kMost];
+    sockaddr_in sources[kMost];
+    mmsghdr messages[kMost];
+    for (int i = 0; i < count; ++i) {
+        parts[i] = {slots[i].bytes, static_cast<size_t>(slots[i].capacity)};
+        sources[i] = sockaddr_in{};
+        messages[i] = mmsghdr{};
+        messages[i].msg_hdr.msg_name = &sources[i];
+        messages[i].msg_hdr.msg_namelen = sizeof sources[i];
+        messages[i].msg_hdr.msg_iov = &parts[i];
+        messages[i].msg_hdr.msg_iovlen = 1;
+    }
+    const int received =
+        ::recvmmsg(socket, messages, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
+    if (received < 0) {
+        StoreErrno(error);
+        return SOCKET_ERROR;
+    }
+    for (int i = 0; i < received; ++i) {
+        const bool tooLong = (messages[i].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+        slots[i].size = tooLong ? -1 : static_cast<int>(messages[i].msg_len);
+        slots[i].sourceAddress = sources[i].sin_addr.s_addr;
+    }
+    return received;
+}
+
 void CWS2Base::CloseSocket() {
     if (socket == INVALID_SOCKET) {
         return;

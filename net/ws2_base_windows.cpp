@@ -122,6 +122,35 @@ int CWS2Base::ReceiveFrom(void* buffer, int size, sockaddr* address, socklen_t* 
     return received;
 }
 
+// Winsock has no call that takes several datagrams: one receive per slot.
+int CWS2Base::ReceiveBatch(ReceivedDatagram* slots, int count, int* error) {
+    int filled = 0;
+    for (; filled < count; ++filled) {
+        if (!WaitSocketReadable(socket, 0)) {
+            if (filled == 0) {
+                Store(error, WSAEWOULDBLOCK);
+                return SOCKET_ERROR;
+            }
+            break;
+        }
+        sockaddr_in source{};
+        int length = sizeof source;
+        const int received =
+            ::recvfrom(Handle(socket), reinterpret_cast<char*>(slots[filled].bytes),
+                       slots[filled].capacity, 0, reinterpret_cast<sockaddr*>(&source), &length);
+        if (received == SOCKET_ERROR && WSAGetLastError() != WSAEMSGSIZE) {
+            if (filled == 0) {
+                StoreLastError(error);
+                return SOCKET_ERROR;
+            }
+            break;
+        }
+        slots[filled].size = received == SOCKET_ERROR ? -1 : received;
+        slots[filled].sourceAddress = source.sin_addr.s_addr;
+    }
+    return filled;
+}
+
 void CWS2Base::CloseSocket() {
     if (socket == INVALID_SOCKET) {
         return;

@@ -1,5 +1,6 @@
 #include "protocol/discovery_client.h"
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <chrono>
@@ -67,7 +68,7 @@ int CHostConf_Client::Open(platform::MessageTarget* window, uint32_t message, ui
         table.Clear();
     }
     lastChange = {lastChange.serial + 1, 0, -1};
-    backlog.clear();
+    ClearBacklog();
     // Readiness by message implies a socket that never blocks: a message that
     // finds its datagram gone must not hang the window's thread.
     if (SetNonBlocking(error) == 0) {
@@ -146,26 +147,58 @@ void CHostConf_Client::Notify(uintptr_t wParam, intptr_t lParam) {
 
 void CHostConf_Client::Close() {
     StopWatching();
-    backlog.clear();
+    ClearBacklog();
+    if (traceStream != nullptr) {
+        std::fflush(traceStream);
+    }
     CHostConf::Close();
     notificationWindow = nullptr;
     notificationMessage = 0;
 }
 
+void CHostConf_Client::ClearBacklog() {
+    backlog.clear();
+    backlogBySender.clear();
+}
+
+void CHostConf_Client::Admit(const Datagram& datagram) {
+    size_t& held = backlogBySender[datagram.sourceAddress];
+    if (held >= backlogLimit / 2) {
+        return;
+    }
+    ++held;
+    Datagram& kept = backlog.emplace_back();
+    std::copy_n(datagram.bytes.begin(), datagram.size, kept.bytes.begin());
+    kept.size = datagram.size;
+    kept.sourceAddress = datagram.sourceAddress;
+}
+
 void CHostConf_Client::ReadAhead() {
-    while (Socket() != net::INVALID_SOCKET && backlog.size() < kBacklogLimit) {
-        Datagram& datagram = backlog.emplace_back();
-        int error = 0;
-        const int n =
-            ReceiveFromHost(datagram.bytes.data(), static_cast<int>(datagram.bytes.size()), nullptr,
-                            nullptr, 0, &error);
-        if (n > 0) {
-            datagram.size = static_cast<uint32_t>(n);
-            continue;
+    readBatch.resize(kReadBatch);
+    std::array<net::ReceivedDatagram, kReadBatch> slots;
+    for (int read = 0; read < kReadAheadCap && Socket() != net::INVALID_SOCKET &&
+                       backlog.size() < backlogLimit;) {
+        const int want =
+            static_cast<int>(std::min<size_t>({kReadBatch, backlogLimit - backlog.size(),
+                                               static_cast<size_t>(kReadAheadCap - read)}));
+        for (int i = 0; i < want; ++i) {
+            slots[i] = {readBatch[i].bytes.data(), static_cast<int>(readBatch[i].bytes.size()), 0,
+                        0};
         }
-        backlog.pop_back();
-        // An over-long datagram is dropped; anything else ends the reading.
-        if (n == net::SOCKET_ERROR && error != net::kWsaEmsgsize) {
+        const int n = ReceiveBatch(slots.data(), want, nullptr);
+        if (n <= 0) {
+            break;
+        }
+        for (int i = 0; i < n; ++i) {
+            // An over-long datagram is dropped.
+            if (slots[i].size > 0) {
+                readBatch[i].size = static_cast<uint32_t>(slots[i].size);
+                readBatch[i].sourceAddress = slots[i].sourceAddress;
+                Admit(readBatch[i]);
+            }
+        }
+        read += n;
+        if (n < want) {
             break;
         }
     }
@@ -210,14 +243,22 @@ void CHostConf_Client::ReceiveOne() {
     if (packet.packetIdKind != 0) {
         if (traceStream != nullptr) {
             std::fputs("OnReceive get tergetpacket\n", traceStream);
-            std::fflush(traceStream);
         }
         if (packet.command == kCommandReply) {
             StoreRecord(packet.record, packet.packetIdKind, packet.recordKind);
         }
     }
+    const auto sender = backlogBySender.find(datagram.sourceAddress);
+    if (--sender->second == 0) {
+        backlogBySender.erase(sender);
+    }
     backlog.pop_front();
-    if (!backlog.empty() && notificationWindow != nullptr) {
+    if (backlog.empty()) {
+        // Trace lines of a burst go out together, once it has been read.
+        if (traceStream != nullptr) {
+            std::fflush(traceStream);
+        }
+    } else if (notificationWindow != nullptr) {
         notificationWindow->PostMessage(kSocketMessage, 0, 0);
     }
 }

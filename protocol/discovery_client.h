@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <deque>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "net/ws2_base.h"
@@ -40,10 +41,15 @@ class CHostConf_Client : public CHostConf {
 public:
     static constexpr uint32_t kSocketMessage = 1125;
     static constexpr int kReceiveBufferRequest = 4 * 1024 * 1024;
-    // Datagrams read ahead at most (about 16 MB).
+    // Datagrams read ahead at most (about 16 MB), of which one sender may
+    // hold half: a host that floods the search with replies cannot crowd out
+    // the appliances that answer after it.
     static constexpr size_t kBacklogLimit = 16384;
     // Datagrams handled from the backlog between two looks at the socket.
-    static constexpr int kReadAheadInterval = 32;
+    static constexpr int kReadAheadInterval = 16;
+    // Datagrams one look reads at most, so that a sender faster than the
+    // reader cannot hold the loop in that look.
+    static constexpr int kReadAheadCap = 2048;
 
     CHostConf_Client() = default;
     ~CHostConf_Client() override;
@@ -75,16 +81,23 @@ public:
     void SetTraceStream(std::FILE* stream) { traceStream = stream; }
     // The receive buffer size Open asks for (benchmarks emulate other caps).
     void SetReceiveBufferRequest(int bytes) { receiveBufferRequest = bytes; }
+    // The bound of the read-ahead backlog (tests try small ones).
+    void SetBacklogLimit(size_t datagrams) { backlogLimit = datagrams; }
 
 private:
     struct Datagram {
         std::array<uint8_t, 1024> bytes;
         uint32_t size;
+        uint32_t sourceAddress;
     };
+    static constexpr int kReadBatch = 64;
 
     void AskReceiveBuffer();
     void StopWatching();
     void ReadAhead();
+    // Keeps a datagram read ahead unless its sender holds its share already.
+    void Admit(const Datagram& datagram);
+    void ClearBacklog();
     // The pause between the two search packets, reading ahead meanwhile.
     void PauseReadingAhead();
 
@@ -96,6 +109,11 @@ private:
     std::FILE* traceStream = stdout;
     int receiveBufferRequest = kReceiveBufferRequest;
     std::deque<Datagram> backlog;
+    size_t backlogLimit = kBacklogLimit;
+    // Backlog entries by sender address.
+    std::unordered_map<uint32_t, size_t> backlogBySender;
+    // Where a look at the socket reads to, before Admit.
+    std::vector<Datagram> readBatch;
     int handledSinceReadAhead = 0;
     TableChange lastChange;
 };

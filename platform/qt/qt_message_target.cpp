@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <utility>
 
 namespace norvane::platform {
@@ -26,8 +27,8 @@ QtMessageTarget::QtMessageTarget(QObject* receiver)
     : receiver(receiver), ownerThread(receiver->thread()) {}
 
 QtMessageTarget::~QtMessageTarget() {
-    for (auto& [fd, notifier] : notifiers) {
-        delete notifier;
+    for (auto& [fd, watch] : watches) {
+        delete watch.notifier;
     }
 }
 
@@ -35,8 +36,21 @@ bool QtMessageTarget::PostMessage(uint32_t message, uintptr_t wParam, intptr_t l
     if (receiver.isNull() || message <= QEvent::User || message > QEvent::MaxUser) {
         return false;
     }
-    if (QThread::currentThread() == ownerThread && activeNotifier != nullptr) {
-        postedDuringDelivery.insert(message);
+    if (QThread::currentThread() == ownerThread) {
+        for (const auto& [fd, watch] : watches) {
+            if (watch.message != message) {
+                continue;
+            }
+            if (watch.notifier == activeNotifier) {
+                handOn = true;
+            } else {
+                ResumeLater(watch.notifier, message);
+            }
+            return true;
+        }
+        if (activeNotifier != nullptr) {
+            postedDuringDelivery.insert(message);
+        }
     }
     QCoreApplication::postEvent(receiver, new WindowMessageEvent(message, wParam, lParam));
     return true;
@@ -50,7 +64,7 @@ bool QtMessageTarget::WatchSocket(int fd, uint32_t message) {
     auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
     QObject::connect(notifier, &QSocketNotifier::activated, notifier,
                      [this, notifier, message] { Deliver(notifier, message); });
-    notifiers[fd] = notifier;
+    watches[fd] = {notifier, message};
     return true;
 }
 
@@ -64,27 +78,41 @@ void QtMessageTarget::Deliver(QSocketNotifier* notifier, uint32_t message) {
         if (receiver.isNull()) {
             break;
         }
+        handOn = false;
         WindowMessageEvent event(message, static_cast<uintptr_t>(fd), 0);
         QCoreApplication::sendEvent(receiver, &event);
-        // A socket message the receiver posted itself announces datagrams it
-        // has already read ahead; it is delivered now like the others.
-        const std::set<uint32_t> posted = std::exchange(postedDuringDelivery, {});
-        more = posted.contains(message);
-        for (uint32_t type : posted) {
+        more = handOn;
+        for (uint32_t type : std::exchange(postedDuringDelivery, {})) {
             QCoreApplication::sendPostedEvents(receiver, static_cast<int>(type));
         }
     } while (notifier->isEnabled() && spent.elapsed() < kBurstBudgetMs &&
              (more || DatagramWaiting(fd)));
     activeNotifier = nullptr;
+    if (more && notifier->isEnabled()) {
+        ResumeLater(notifier, message);
+    }
+}
+
+void QtMessageTarget::ResumeLater(QSocketNotifier* notifier, uint32_t message) {
+    if (!resumeScheduled.insert(notifier).second) {
+        return;
+    }
+    QTimer::singleShot(0, notifier, [this, notifier, message] {
+        resumeScheduled.erase(notifier);
+        if (notifier->isEnabled()) {
+            Deliver(notifier, message);
+        }
+    });
 }
 
 void QtMessageTarget::UnwatchSocket(int fd) {
-    auto it = notifiers.find(fd);
-    if (it == notifiers.end()) {
+    auto it = watches.find(fd);
+    if (it == watches.end()) {
         return;
     }
-    QSocketNotifier* notifier = it->second;
-    notifiers.erase(it);
+    QSocketNotifier* notifier = it->second.notifier;
+    watches.erase(it);
+    resumeScheduled.erase(notifier);
     notifier->setEnabled(false);
     if (notifier == activeNotifier) {
         notifier->deleteLater();

@@ -36,6 +36,10 @@ public:
     QtMessageTarget(const QtMessageTarget&) = delete;
     QtMessageTarget& operator=(const QtMessageTarget&) = delete;
 
+    // A watched socket's message posted on the receiver's thread announces
+    // datagrams read ahead; it is handed on like the socket's readiness
+    // (message_target.h), and each socket message is followed by what its
+    // handler posted before the next one comes.
     bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     // Each activation sends `message` synchronously, so the handler reads the
     // one datagram that woke it, then hands on the socket messages that
@@ -45,15 +49,26 @@ public:
     void UnwatchSocket(int fd) override;
 
 private:
+    struct Watch {
+        QSocketNotifier* notifier;
+        uint32_t message;
+    };
+
     void Deliver(QSocketNotifier* notifier, uint32_t message);
+    // Delivers again once other events have had their turn: a backlog goes
+    // on at full pace after a budget, not one datagram per round of events.
+    void ResumeLater(QSocketNotifier* notifier, uint32_t message);
 
     QPointer<QObject> receiver;
     QThread* const ownerThread;
-    std::map<int, QSocketNotifier*> notifiers;
+    std::map<int, Watch> watches;
+    std::set<QSocketNotifier*> resumeScheduled;
     // The notifier whose activation is being handled; it must outlive it.
     QSocketNotifier* activeNotifier = nullptr;
     // Messages the handler of a socket message posted meanwhile.
     std::set<uint32_t> postedDuringDelivery;
+    // The handler announced datagrams it read ahead.
+    bool handOn = false;
 };
 
 }  // namespace norvane::platform

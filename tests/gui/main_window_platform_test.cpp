@@ -3,9 +3,11 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QTest>
+#include <string>
 #include <thread>
 
 #include "discovery_udp_peer.h"
@@ -81,6 +83,73 @@ TEST(QtMessageTargetTest, AWatchedSocketDeliversOneMessagePerDatagram) {
     ASSERT_TRUE(sender.SendTo(socket.Port(), {4}));
     QTest::qWait(100);
     EXPECT_EQ(receiver.messages, 3);
+}
+
+// Reads ahead as the discovery client does: a socket message that finds its
+// backlog empty takes the datagram and makes `readAhead` entries of it; each
+// message handles one entry, posts a notification, and announces the rest.
+class BacklogReceiver : public QObject {
+public:
+    bool event(QEvent* event) override {
+        auto* message = dynamic_cast<WindowMessageEvent*>(event);
+        if (message == nullptr) {
+            return QObject::event(event);
+        }
+        if (message->message == 1124) {
+            order.push_back('n');
+            return true;
+        }
+        char buffer[64];
+        if (backlog == 0 && recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) >= 0) {
+            backlog = readAhead;
+        }
+        if (backlog == 0) {
+            return true;
+        }
+        --backlog;
+        order.push_back('r');
+        // Slow enough that a backlog outlasts the delivery budget.
+        QElapsedTimer spent;
+        spent.start();
+        while (spent.nsecsElapsed() < 20000) {
+        }
+        target->PostMessage(1124, 1, 0);
+        if (backlog > 0) {
+            target->PostMessage(1125, 0, 0);
+        }
+        return true;
+    }
+    QtMessageTarget* target = nullptr;
+    int fd = -1;
+    int readAhead = 0;
+    int backlog = 0;
+    std::string order;
+};
+
+TEST(QtMessageTargetTest, ABacklogIsHandedOnEachMessageFollowedByItsNotification) {
+    constexpr int kEntries = 1000;
+    for (const bool byReadiness : {true, false}) {
+        SCOPED_TRACE(byReadiness ? "woken by the socket" : "announced by a post");
+        BacklogReceiver receiver;
+        QtMessageTarget target(&receiver);
+        testing_support::UdpPeer socket;
+        testing_support::UdpPeer sender;
+        receiver.target = &target;
+        receiver.fd = socket.fd;
+        ASSERT_TRUE(target.WatchSocket(socket.fd, 1125));
+        if (byReadiness) {
+            receiver.readAhead = kEntries;
+            ASSERT_TRUE(sender.SendTo(socket.Port(), {1}));
+        } else {
+            // As the pause between the search packets leaves it.
+            receiver.backlog = kEntries;
+            ASSERT_TRUE(target.PostMessage(1125, 0, 0));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.order.size() == 2u * kEntries; }, 20000));
+        // Never two socket messages without the notification between.
+        EXPECT_EQ(receiver.order.find("rr"), std::string::npos) << receiver.order.substr(0, 60);
+        target.UnwatchSocket(socket.fd);
+    }
 }
 
 TEST(DialogUnitsTest, FourXUnitsAreOneCharacterAndEightYUnitsOneLine) {

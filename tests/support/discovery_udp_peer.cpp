@@ -17,8 +17,8 @@ sockaddr_in BoundAddress(int fd) {
 
 }  // namespace
 
-UdpPeer::UdpPeer() {
-    socket.OpenSocket(0, SOCK_DGRAM, 0, "127.0.0.1", nullptr);
+UdpPeer::UdpPeer(const char* address) {
+    socket.OpenSocket(0, SOCK_DGRAM, 0, address, nullptr);
     socket.SetNonBlocking(nullptr);
     fd = socket.Socket();
 }

@@ -12,7 +12,8 @@ namespace norvane::testing_support {
 // end for the socket wrapper and the discovery client in tests.
 class UdpPeer {
 public:
-    UdpPeer();
+    // Bound to `address` (another loopback address stands for another host).
+    explicit UdpPeer(const char* address = "127.0.0.1");
     ~UdpPeer();
     UdpPeer(const UdpPeer&) = delete;
     UdpPeer& operator=(const UdpPeer&) = delete;

@@ -474,6 +474,48 @@ TEST_F(ClientTest, ForeignAndUselessDatagramsAreDropped) {
     }
 }
 
+struct ShareCase {
+    const char* what;
+    size_t backlogLimit;
+    std::vector<int> sent;  // by host 127.0.0.1, .2, ...
+    std::vector<int> stored;
+};
+
+// All of it waits before the client looks; one look reads what the backlog
+// takes.
+TEST_F(ClientTest, OneSenderHoldsAtMostHalfOfTheReadAheadBacklog) {
+    const ShareCase cases[] = {
+        {"a flooding host keeps half, the others still get in", 32, {40, 3}, {16, 3}},
+        {"a full backlog leaves the rest to the system", 8, {4, 4, 4}, {4, 4, 4}},
+    };
+    client.SetTraceStream(nullptr);
+    for (const ShareCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        client.SetBacklogLimit(c.backlogLimit);
+        ASSERT_EQ(client.Open(&window, kDevicesChanged, 0, nullptr), 1);
+        for (size_t host = 0; host < c.sent.size(); ++host) {
+            const std::string address = "127.0.0." + std::to_string(host + 1);
+            UdpPeer sender(address.c_str());
+            for (int i = 0; i < c.sent[host]; ++i) {
+                DeviceRecord record = Record(static_cast<uint8_t>(i), 0);
+                norvane::protocol::AddressBlock primary = record.GetBlock(Block::Primary);
+                primary.macAddress[4] = static_cast<uint8_t>(host);
+                record.SetBlock(Block::Primary, primary);
+                ASSERT_TRUE(sender.SendTo(ClientPort(), Reply(kQuintorIdentifier, record)));
+            }
+        }
+        ASSERT_TRUE(WaitReadable(client.Socket()));
+        for (int i = 0; i < 100; ++i) {
+            client.ReceiveOne();
+        }
+        std::vector<int> stored(c.sent.size(), 0);
+        for (const DeviceRecord& entry : client.Table(1)) {
+            ++stored.at(entry.GetBlock(Block::Primary).macAddress[4]);
+        }
+        EXPECT_EQ(stored, c.stored);
+    }
+}
+
 TEST_F(ClientTest, ReceiveAfterCloseStoresAndPostsNothing) {
     ASSERT_TRUE(peer.SendTo(ClientPort(), Reply(kQuintorIdentifier, Record(1, 1))));
     ASSERT_TRUE(WaitReadable(client.Socket()));
