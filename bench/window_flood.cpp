@@ -1,0 +1,132 @@
+// The flood of bench/flood.cpp against the window: one host answers the
+// start-up search with 100 000 made-up appliances while one real appliance of
+// each kind answers too. Prints the rows listed per 100 ms, the longest time
+// the window's event loop was kept from running apart from the pause between
+// the two search packets, peak memory, and whether the real appliances were
+// listed. Needs root; builds its own lab.
+#include <linux/sock_diag.h>
+#include <sys/socket.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTreeView>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/main_dialog.h"
+#include "bench/flood_host.h"
+#include "tests/lab/lab_fixture.h"
+#include "tests/support/qt/main_window_support.h"
+
+namespace {
+
+using norvane::bench::ListenerReport;
+using norvane::lab::InsideNamespace;
+using norvane::lab::Lab;
+
+// A listed row's record copy, its sixteen cell texts and the view's and
+// the sort's bookkeeping.
+constexpr long kRowBytes = 2048;
+constexpr int kRunMs = 4000;
+
+double MsSince(const QElapsedTimer& clock) {
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+std::vector<std::string> RealRows(const QAbstractItemModel& model) {
+    std::vector<std::string> real;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const std::string name = model.index(row, 0).data().toString().toStdString();
+        if (name.starts_with("REAL-")) {
+            real.push_back(name);
+        }
+    }
+    return real;
+}
+
+ListenerReport WindowUnderFlood() {
+    ListenerReport report;
+    std::ofstream("/proc/self/clear_refs") << "5";
+    report.baseKb = norvane::bench::StatusKb("VmRSS");
+    norvane::app::CKESTRILDlg dialog;
+    dialog.Client().SetTraceStream(nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    // The start-up search is the one the flooding host answers.
+    dialog.OnInitDialog();
+    dialog.show();
+    const double searchedMs = MsSince(clock);
+    const QAbstractItemModel& model = *dialog.List()->model();
+
+    double lastBeatMs = searchedMs;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const double now = MsSince(clock);
+        report.longestWaitMs = std::max(report.longestWaitMs, now - lastBeatMs);
+        lastBeatMs = now;
+        while (static_cast<double>(report.listedPerBucket.size() + 1) * 100 <= now) {
+            report.listedPerBucket.push_back(static_cast<size_t>(model.rowCount()));
+        }
+        uint32_t meminfo[SK_MEMINFO_VARS] = {};
+        socklen_t length = sizeof meminfo;
+        if (dialog.Client().Socket() >= 0 &&
+            getsockopt(dialog.Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) == 0) {
+            report.drops = meminfo[SK_MEMINFO_DROPS];
+        }
+    });
+    beat.start(1);
+    QEventLoop loop;
+    QTimer::singleShot(kRunMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    beat.stop();
+    report.peakKb = norvane::bench::StatusKb("VmHWM");
+    report.realListed = RealRows(model);
+    dialog.StopSearch();
+    return report;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!norvane::lab::IsRoot()) {
+        std::puts("window_flood: needs root to build its lab; skipped");
+        return 0;
+    }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    const norvane::testing_support::ScratchProfile profile;
+    std::string error;
+    const std::unique_ptr<Lab> lab = Lab::Up(norvane::bench::kFloodLan, &error);
+    if (lab == nullptr) {
+        std::fprintf(stderr, "window_flood: %s\n", error.c_str());
+        return 1;
+    }
+    const auto real = lab->StartSim("real", norvane::bench::kRealAppliances);
+    if (real == nullptr) {
+        std::fputs("window_flood: nas-sim did not start\n", stderr);
+        return 1;
+    }
+    for (int senders : {1, 4}) {
+        norvane::bench::FloodingHost flooding(*lab, senders);
+        ListenerReport report;
+        {
+            InsideNamespace host(lab->Namespace("host"));
+            if (!host.ok()) {
+                std::fputs("window_flood: cannot enter the host namespace\n", stderr);
+                return 1;
+            }
+            report = WindowUnderFlood();
+        }
+        norvane::bench::PrintFlood(flooding.Finish(), senders);
+        norvane::bench::PrintListener(report, "window", kRowBytes);
+        std::fflush(stdout);
+    }
+    return 0;
+}
