@@ -12,6 +12,7 @@
 #include <QToolTip>
 #include <QTreeView>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "app/cell_tooltip.h"
@@ -181,6 +182,48 @@ TEST_F(DeviceListToolsTest, HeaderClicksSortByValueAndTheSelectionStaysWithItsAp
     // The appliances' own order comes back.
     list.header()->setSortIndicator(-1, Qt::AscendingOrder);
     EXPECT_EQ(ShownNames(), (std::vector<std::string>{"NAS-Z", "nas-b", "NAS-A"}));
+}
+
+// Rows come and go one at a time while a column is sorted, as the list
+// follows each reply: each lands in its place and the selection stays.
+TEST_F(DeviceListToolsTest, RowsAddedAndRemovedWhileSortedTakeTheirPlace) {
+    List({Appliance("NAS-C", Ip(10, 1, 0, 3), {}, 3), Appliance("NAS-A", Ip(10, 1, 0, 1), {}, 1)});
+    ClickHeader(kName);
+    SelectAppliance(0);  // NAS-C
+    const auto insert = [&](int sourceRow, const char* name) {
+        const protocol::DeviceRecord record = Appliance(name, Ip(10, 1, 0, 9), {}, 9);
+        table.insert(table.begin() + sourceRow, record);
+        QList<QStandardItem*> items;
+        for (const std::string& cell : CellsOf(record, 1)) {
+            items.append(new QStandardItem(QString::fromStdString(cell)));
+        }
+        model.insertRow(sourceRow, items);
+    };
+    const auto remove = [&](int sourceRow) {
+        table.erase(table.begin() + sourceRow);
+        model.removeRow(sourceRow);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"appended", [&] { insert(2, "NAS-B"); }, {"NAS-A", "NAS-B", "NAS-C"}},
+        {"ahead of the others", [&] { insert(0, "NAS-D"); }, {"NAS-A", "NAS-B", "NAS-C", "NAS-D"}},
+        {"a tie after its equal",
+         [&] { insert(4, "nas-b"); },
+         {"NAS-A", "NAS-B", "nas-b", "NAS-C", "NAS-D"}},
+        {"removed", [&] { remove(2); }, {"NAS-B", "nas-b", "NAS-C", "NAS-D"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_EQ(ShownNames(), c.shown);
+        EXPECT_EQ(SelectedAppliance(), "NAS-C");
+        for (int row = 0; row < static_cast<int>(table.size()); ++row) {
+            EXPECT_EQ(proxy.SourceRow(proxy.ViewRow(row)), row);
+        }
+    }
 }
 
 TEST_F(DeviceListToolsTest, CopyGivesTheSelectedRowTabSeparated) {
