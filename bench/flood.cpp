@@ -135,21 +135,15 @@ int main() {
         std::puts("flood: needs root to build its lab; skipped");
         return 0;
     }
-    std::string error;
-    const std::unique_ptr<Lab> lab = Lab::Up(norvane::bench::kFloodLan, &error);
-    if (lab == nullptr) {
-        std::fprintf(stderr, "flood: %s\n", error.c_str());
+    const norvane::bench::FloodLab started = norvane::bench::StartFloodLab("flood");
+    if (started.lab == nullptr) {
         return 1;
     }
-    const auto real = lab->StartSim("real", norvane::bench::kRealAppliances);
-    if (real == nullptr) {
-        std::fputs("flood: nas-sim did not start\n", stderr);
-        return 1;
-    }
+    const Lab& lab = *started.lab;
     // One sending thread, then four (each with its own socket): one alone
     // spends its time in the network stack and sends less than a reader takes.
     for (int senders : {1, 4}) {
-        if (!Run(*lab, senders)) {
+        if (!Run(lab, senders)) {
             return 1;
         }
     }

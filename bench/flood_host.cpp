@@ -130,6 +130,22 @@ long StatusKb(const std::string& name) {
     return -1;
 }
 
+FloodLab StartFloodLab(const char* program) {
+    FloodLab started;
+    std::string error;
+    started.lab = lab::Lab::Up(kFloodLan, &error);
+    if (started.lab == nullptr) {
+        std::fprintf(stderr, "%s: %s\n", program, error.c_str());
+        return {};
+    }
+    started.real = started.lab->StartSim("real", kRealAppliances);
+    if (started.real == nullptr) {
+        std::fprintf(stderr, "%s: nas-sim did not start\n", program);
+        return {};
+    }
+    return started;
+}
+
 FloodingHost::FloodingHost(const lab::Lab& lab, int senders) : reports(senders) {
     for (int sender = 0; sender < senders; ++sender) {
         threads.emplace_back(Flood, lab.Namespace("flood"), sender, senders, &listening,

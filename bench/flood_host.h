@@ -21,6 +21,14 @@ inline constexpr int kFlood = 100000;
 extern const char* const kFloodLan;
 extern const char* const kRealAppliances;
 
+// The lab up with its real appliances answering; no lab (said on standard
+// error, as `program`) when it cannot be built.
+struct FloodLab {
+    std::unique_ptr<lab::Lab> lab;
+    std::unique_ptr<lab::LabProcess> real;
+};
+FloodLab StartFloodLab(const char* program);
+
 struct FloodReport {
     int sent = 0;
     double sendMs = 0;

@@ -102,22 +102,16 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     const norvane::testing_support::ScratchProfile profile;
-    std::string error;
-    const std::unique_ptr<Lab> lab = Lab::Up(norvane::bench::kFloodLan, &error);
-    if (lab == nullptr) {
-        std::fprintf(stderr, "window_flood: %s\n", error.c_str());
+    const norvane::bench::FloodLab started = norvane::bench::StartFloodLab("window_flood");
+    if (started.lab == nullptr) {
         return 1;
     }
-    const auto real = lab->StartSim("real", norvane::bench::kRealAppliances);
-    if (real == nullptr) {
-        std::fputs("window_flood: nas-sim did not start\n", stderr);
-        return 1;
-    }
+    const Lab& lab = *started.lab;
     for (int senders : {1, 4}) {
-        norvane::bench::FloodingHost flooding(*lab, senders);
+        norvane::bench::FloodingHost flooding(lab, senders);
         ListenerReport report;
         {
-            InsideNamespace host(lab->Namespace("host"));
+            InsideNamespace host(lab.Namespace("host"));
             if (!host.ok()) {
                 std::fputs("window_flood: cannot enter the host namespace\n", stderr);
                 return 1;
