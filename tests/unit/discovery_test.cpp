@@ -474,6 +474,17 @@ TEST_F(ClientTest, ForeignAndUselessDatagramsAreDropped) {
     }
 }
 
+// Whether what `peer` sends arrives from `address` (where a compatibility
+// layer binds every datagram socket to any address, it does not).
+bool SendsFrom(const UdpPeer& peer, const std::string& address) {
+    UdpPeer probe;
+    std::string source;
+    uint8_t byte = 0;
+    return peer.SendTo(probe.Port(), {1}) && WaitReadable(probe.fd) &&
+           probe.socket.ReceiveFromHost(&byte, 1, &source, nullptr, 0, nullptr) == 1 &&
+           source == address;
+}
+
 struct ShareCase {
     const char* what;
     size_t backlogLimit;
@@ -496,6 +507,9 @@ TEST_F(ClientTest, OneSenderHoldsAtMostHalfOfTheReadAheadBacklog) {
         for (size_t host = 0; host < c.sent.size(); ++host) {
             const std::string address = "127.0.0." + std::to_string(host + 1);
             UdpPeer sender(address.c_str());
+            if (!SendsFrom(sender, address)) {
+                GTEST_SKIP() << "datagrams do not go out from " << address << " here";
+            }
             for (int i = 0; i < c.sent[host]; ++i) {
                 DeviceRecord record = Record(static_cast<uint8_t>(i), 0);
                 norvane::protocol::AddressBlock primary = record.GetBlock(Block::Primary);
