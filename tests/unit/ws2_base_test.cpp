@@ -158,9 +158,11 @@ TEST(Ws2BaseTest, ReceiveBatchTakesWhatWaitsWithoutWaiting) {
     ASSERT_TRUE(WaitReadable(wrapper.base.Socket()));
     int filled = 0;
     for (int round = 0; round < 50 && filled < 3; ++round) {
+        if (round > 0) {
+            WaitReadable(wrapper.base.Socket());
+        }
         const int n = wrapper.base.ReceiveBatch(slots.data() + filled, 4 - filled, nullptr);
         filled += n > 0 ? n : 0;
-        WaitReadable(wrapper.base.Socket());
     }
     ASSERT_EQ(filled, 3);
     EXPECT_EQ(slots[0].size, 2);
