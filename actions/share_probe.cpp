@@ -1,6 +1,7 @@
 #include "actions/share_probe.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <libsmbclient.h>
 #include <netinet/in.h>
@@ -14,6 +15,7 @@ namespace norvane::actions {
 namespace {
 
 constexpr uint16_t kSmbPort = 445;
+constexpr const char* kSmbLibrary = "libsmbclient.so.0";
 
 // No credentials: the anonymous user.
 void NoCredentials(SMBCCTX*, const char*, const char*, char*, int, char* user, int userSize,
@@ -26,23 +28,72 @@ void NoCredentials(SMBCCTX*, const char*, const char*, char*, int, char* user, i
     }
 }
 
+// The SMB library is loaded on the first share test, not at start: it and
+// the libraries it needs would take longer to load than the whole window.
+struct SmbLibrary {
+    decltype(&smbc_new_context) newContext = nullptr;
+    decltype(&smbc_setFunctionAuthDataWithContext) setAuth = nullptr;
+    decltype(&smbc_setOptionUseKerberos) setUseKerberos = nullptr;
+    decltype(&smbc_setOptionFallbackAfterKerberos) setFallback = nullptr;
+    decltype(&smbc_init_context) initContext = nullptr;
+    decltype(&smbc_free_context) freeContext = nullptr;
+    decltype(&smbc_getFunctionOpendir) opendir = nullptr;
+    decltype(&smbc_getFunctionClosedir) closedir = nullptr;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function* function) {
+    *function = reinterpret_cast<Function>(dlsym(library, name));
+    return *function != nullptr;
+}
+
+const SmbLibrary* LoadSmbLibrary() {
+    void* library = dlopen(kSmbLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return nullptr;
+    }
+    static SmbLibrary loaded;
+    if (Find(library, "smbc_new_context", &loaded.newContext) &&
+        Find(library, "smbc_setFunctionAuthDataWithContext", &loaded.setAuth) &&
+        Find(library, "smbc_setOptionUseKerberos", &loaded.setUseKerberos) &&
+        Find(library, "smbc_setOptionFallbackAfterKerberos", &loaded.setFallback) &&
+        Find(library, "smbc_init_context", &loaded.initContext) &&
+        Find(library, "smbc_free_context", &loaded.freeContext) &&
+        Find(library, "smbc_getFunctionOpendir", &loaded.opendir) &&
+        Find(library, "smbc_getFunctionClosedir", &loaded.closedir)) {
+        return &loaded;
+    }
+    return nullptr;
+}
+
 // The library's context, made once on the SMB thread.
-SMBCCTX* Context() {
-    static SMBCCTX* const context = [] {
-        SMBCCTX* made = smbc_new_context();
-        if (made == nullptr) {
-            return made;
+struct SmbContext {
+    const SmbLibrary* library = nullptr;
+    SMBCCTX* context = nullptr;
+};
+
+SmbContext Context() {
+    static const SmbContext made = [] {
+        SmbContext result;
+        result.library = LoadSmbLibrary();
+        if (result.library == nullptr) {
+            return result;
         }
-        smbc_setFunctionAuthDataWithContext(made, NoCredentials);
-        smbc_setOptionUseKerberos(made, 0);
-        smbc_setOptionFallbackAfterKerberos(made, 1);
-        if (smbc_init_context(made) == nullptr) {
-            smbc_free_context(made, 1);
-            return static_cast<SMBCCTX*>(nullptr);
+        SMBCCTX* context = result.library->newContext();
+        if (context == nullptr) {
+            return result;
         }
-        return made;
+        result.library->setAuth(context, NoCredentials);
+        result.library->setUseKerberos(context, 0);
+        result.library->setFallback(context, 1);
+        if (result.library->initContext(context) == nullptr) {
+            result.library->freeContext(context, 1);
+            return result;
+        }
+        result.context = context;
+        return result;
     }();
-    return context;
+    return made;
 }
 
 }  // namespace
@@ -74,16 +125,16 @@ bool ShareExists(const std::string& address, const std::string& share, int conne
     if (!AcceptsSmbConnections(address, connectTimeoutMs)) {
         return false;
     }
-    SMBCCTX* context = Context();
-    if (context == nullptr) {
+    const SmbContext smb = Context();
+    if (smb.context == nullptr) {
         return false;
     }
     const std::string url = "smb://" + address + "/" + share;
-    SMBCFILE* folder = smbc_getFunctionOpendir(context)(context, url.c_str());
+    SMBCFILE* folder = smb.library->opendir(smb.context)(smb.context, url.c_str());
     if (folder == nullptr) {
         return errno == EACCES || errno == EPERM;
     }
-    smbc_getFunctionClosedir(context)(context, folder);
+    smb.library->closedir(smb.context)(smb.context, folder);
     return true;
 }
 

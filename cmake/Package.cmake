@@ -26,7 +26,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Programs it starts rather than links: xdg-open for pages and shares, ip for
 # nas-sim's moved addresses; Japanese needs a CJK font, Qt's own texts their
 # translation.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libsmbclient")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "fonts-ipafont-gothic | fonts-noto-cjk, qt6-translations-l10n, iproute2")
 set(CPACK_STRIP_FILES ON)
