@@ -3,7 +3,6 @@
 #include <arpa/inet.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <libsmbclient.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -11,22 +10,13 @@
 
 #include <cerrno>
 
+#include "actions/smb_no_credentials.h"
+
 namespace norvane::actions {
 namespace {
 
 constexpr uint16_t kSmbPort = 445;
 constexpr const char* kSmbLibrary = "libsmbclient.so.0";
-
-// No credentials: the anonymous user.
-void NoCredentials(SMBCCTX*, const char*, const char*, char*, int, char* user, int userSize,
-                   char* password, int passwordSize) {
-    if (userSize > 0) {
-        user[0] = '\0';
-    }
-    if (passwordSize > 0) {
-        password[0] = '\0';
-    }
-}
 
 // The SMB library is loaded on the first share test, not at start: it and
 // the libraries it needs would take longer to load than the whole window.

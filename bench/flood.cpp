@@ -34,6 +34,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using norvane::bench::kBucket;
 using norvane::bench::ListenerReport;
+using norvane::bench::Ms;
 using norvane::bench::StatusKb;
 using norvane::lab::InsideNamespace;
 using norvane::lab::Lab;
@@ -42,10 +43,6 @@ using norvane::protocol::DeviceRecord;
 
 constexpr uint32_t kDevicesChanged = 1124;
 constexpr uint32_t kHeartbeat = 1200;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
 
 // Reads for `seconds` after the search, as the tools do.
 ListenerReport Read(double seconds) {

@@ -24,10 +24,6 @@ using protocol::DeviceRecord;
 
 constexpr int kBatch = 64;
 
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
-}
-
 // One sender of the flooding host: waits for the first search request, then
 // answers its source with its share of the kFlood replies of kind 1, each
 // with its own hardware address.

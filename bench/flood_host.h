@@ -17,6 +17,10 @@ namespace norvane::bench {
 
 inline constexpr int kFlood = 100000;
 
+inline double Ms(std::chrono::steady_clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
 // The lab: the host under test, the flooding host and the real appliances.
 extern const char* const kFloodLan;
 extern const char* const kRealAppliances;

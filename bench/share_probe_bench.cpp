@@ -20,6 +20,7 @@
 #include "actions/busy_wait.h"
 #include "actions/connect_dialog.h"
 #include "actions/share_probe.h"
+#include "actions/smb_no_credentials.h"
 #include "tests/lab/lab_fixture.h"
 #include "tests/lab/smb_server.h"
 
@@ -27,26 +28,8 @@ using namespace norvane;
 
 namespace {
 
-constexpr const char* kLan = R"(
-lan a
-iface host eth0 a 10.1.0.1/24
-iface s1 eth0 a 10.1.0.11/24
-iface s2 eth0 a 10.1.0.12/24
-iface s3 eth0 a 10.1.0.13/24
-)";
-
 // As マウント does it, minus the address flow.
 constexpr int kSmbConnectTimeoutMs = 1500;
-
-void NoCredentials(SMBCCTX*, const char*, const char*, char*, int, char* user, int userSize,
-                   char* password, int passwordSize) {
-    if (userSize > 0) {
-        user[0] = '\0';
-    }
-    if (passwordSize > 0) {
-        password[0] = '\0';
-    }
-}
 
 // The bare look-up: a fresh libsmbclient context opening the share, on the
 // SMB thread like ours; milliseconds.
@@ -55,7 +38,7 @@ double BareLookUpMs(QWidget& window, const std::string& url) {
     clock.start();
     actions::WaitOnSmbThread(window, [url] {
         SMBCCTX* context = smbc_new_context();
-        smbc_setFunctionAuthDataWithContext(context, NoCredentials);
+        smbc_setFunctionAuthDataWithContext(context, actions::NoCredentials);
         smbc_setOptionUseKerberos(context, 0);
         smbc_setOptionFallbackAfterKerberos(context, 1);
         bool found = false;
@@ -116,17 +99,14 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     std::string error;
-    const std::unique_ptr<lab::Lab> lab = lab::Lab::Up(kLan, &error);
+    const std::unique_ptr<lab::Lab> lab = lab::Lab::Up(lab::kShareLan, &error);
     if (lab == nullptr) {
         std::fprintf(stderr, "share_probe_bench: the lab could not be built: %s\n", error.c_str());
         return 1;
     }
     const lab::SmbServer withPublic(*lab, "s1", true);
     const lab::SmbServer withoutPublic(*lab, "s2", false);
-    const bool dropping = lab->Exec(
-        "s3",
-        "nft add table inet t && nft add chain inet t in '{ type filter hook input priority 0; }' "
-        "&& nft add rule inet t in tcp dport 445 drop");
+    const bool dropping = lab::DropSmb(*lab, "s4");
     lab::InsideNamespace host(lab->Namespace("host"));
     if (!withPublic.ok() || !withoutPublic.ok() || !dropping || !host.ok() ||
         !lab::WaitForSmb("10.1.0.11") || !lab::WaitForSmb("10.1.0.12")) {
@@ -145,7 +125,7 @@ int main(int argc, char** argv) {
     } cases[] = {
         {"with Public", "10.1.0.11", 1000, 10},
         {"without Public", "10.1.0.12", 1000, 10},
-        {"no answer", "10.1.0.13", 3000, 3},
+        {"no answer", "10.1.0.14", 3000, 3},
     };
     bool met = true;
     for (const auto& c : cases) {

@@ -8,11 +8,11 @@
 #include <sys/socket.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -35,10 +35,6 @@ using norvane::lab::Lab;
 constexpr long kRowBytes = 2048;
 constexpr int kRunMs = 4000;
 
-double MsSince(const QElapsedTimer& clock) {
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
 std::vector<std::string> RealRows(const QAbstractItemModel& model) {
     std::vector<std::string> real;
     for (int row = 0; row < model.rowCount(); ++row) {
@@ -56,19 +52,21 @@ ListenerReport WindowUnderFlood() {
     report.baseKb = norvane::bench::StatusKb("VmRSS");
     norvane::app::CKESTRILDlg dialog;
     dialog.Client().SetTraceStream(nullptr);
-    QElapsedTimer clock;
-    clock.start();
+    const auto start = std::chrono::steady_clock::now();
+    const auto msSinceStart = [start] {
+        return norvane::bench::Ms(std::chrono::steady_clock::now() - start);
+    };
     // The start-up search is the one the flooding host answers.
     dialog.OnInitDialog();
     dialog.show();
-    const double searchedMs = MsSince(clock);
+    const double searchedMs = msSinceStart();
     const QAbstractItemModel& model = *dialog.List()->model();
 
     double lastBeatMs = searchedMs;
     QTimer beat;
     beat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&beat, &QTimer::timeout, [&] {
-        const double now = MsSince(clock);
+        const double now = msSinceStart();
         report.longestWaitMs = std::max(report.longestWaitMs, now - lastBeatMs);
         lastBeatMs = now;
         while (static_cast<double>(report.listedPerBucket.size() + 1) * 100 <= now) {

@@ -176,15 +176,14 @@ void CHostConf_Client::Admit(const Datagram& datagram) {
 void CHostConf_Client::ReadAhead() {
     readBatch.resize(kReadBatch);
     std::array<net::ReceivedDatagram, kReadBatch> slots;
+    for (int i = 0; i < kReadBatch; ++i) {
+        slots[i] = {readBatch[i].bytes.data(), static_cast<int>(readBatch[i].bytes.size()), 0, 0};
+    }
     for (int read = 0; read < kReadAheadCap && Socket() != net::INVALID_SOCKET &&
                        backlog.size() < backlogLimit;) {
         const int want =
             static_cast<int>(std::min<size_t>({kReadBatch, backlogLimit - backlog.size(),
                                                static_cast<size_t>(kReadAheadCap - read)}));
-        for (int i = 0; i < want; ++i) {
-            slots[i] = {readBatch[i].bytes.data(), static_cast<int>(readBatch[i].bytes.size()), 0,
-                        0};
-        }
         const int n = ReceiveBatch(slots.data(), want, nullptr);
         if (n <= 0) {
             break;

@@ -32,15 +32,6 @@
 namespace norvane::lab {
 namespace {
 
-constexpr const char* kLan = R"(
-lan a
-iface host eth0 a 10.1.0.1/24
-iface s1 eth0 a 10.1.0.11/24
-iface s2 eth0 a 10.1.0.12/24
-iface s3 eth0 a 10.1.0.13/24
-iface s4 eth0 a 10.1.0.14/24
-)";
-
 std::string Appliance(const char* name, const char* address) {
     return std::string(R"({"devices":[{"kind":1,"name":")") + name + R"(","address":")" + address +
            R"("}]})";
@@ -68,16 +59,13 @@ TEST(ShareLab, ConnectDialogOffersPublicOrTheRootWithinItsTime) {
         GTEST_SKIP() << "lab tests need root to build network namespaces";
     }
     std::string error;
-    const std::unique_ptr<Lab> lab = Lab::Up(kLan, &error);
+    const std::unique_ptr<Lab> lab = Lab::Up(kShareLan, &error);
     ASSERT_NE(lab, nullptr) << error;
     SmbServer withPublic(*lab, "s1", true);
     SmbServer withoutPublic(*lab, "s2", false);
     ASSERT_TRUE(withPublic.ok() && withoutPublic.ok());
     // s4 drops what comes to port 445: an address that does not answer.
-    ASSERT_TRUE(lab->Exec("s4",
-                          "nft add table inet t && nft add chain inet t in "
-                          "'{ type filter hook input priority 0; }' && "
-                          "nft add rule inet t in tcp dport 445 drop"));
+    ASSERT_TRUE(DropSmb(*lab, "s4"));
     std::vector<std::unique_ptr<LabProcess>> sims;
     const char* names[] = {"WITH-PUBLIC", "NO-PUBLIC", "NO-SMB", "SILENT"};
     for (int i = 0; i < 4; ++i) {
@@ -256,7 +244,7 @@ TEST(ShareLab, MountThroughGvfs) {
         GTEST_SKIP() << "lab tests need root to build network namespaces";
     }
     std::string error;
-    const std::unique_ptr<Lab> lab = Lab::Up(kLan, &error);
+    const std::unique_ptr<Lab> lab = Lab::Up(kShareLan, &error);
     ASSERT_NE(lab, nullptr) << error;
     SmbServer server(*lab, "s1", true);
     ASSERT_TRUE(server.ok());

@@ -12,6 +12,22 @@
 
 namespace norvane::lab {
 
+const char* const kShareLan = R"(
+lan a
+iface host eth0 a 10.1.0.1/24
+iface s1 eth0 a 10.1.0.11/24
+iface s2 eth0 a 10.1.0.12/24
+iface s3 eth0 a 10.1.0.13/24
+iface s4 eth0 a 10.1.0.14/24
+)";
+
+bool DropSmb(const Lab& lab, const std::string& node) {
+    return lab.Exec(node,
+                    "nft add table inet t && nft add chain inet t in "
+                    "'{ type filter hook input priority 0; }' && "
+                    "nft add rule inet t in tcp dport 445 drop");
+}
+
 SmbServer::SmbServer(const Lab& lab, const std::string& node, bool withPublic) {
     char folder[] = "/tmp/norvane-smb-XXXXXX";
     if (mkdtemp(folder) == nullptr) {

@@ -28,6 +28,14 @@ private:
     std::unique_ptr<LabProcess> server;
 };
 
+// The host at 10.1.0.1 and four appliance nodes s1 to s4 at 10.1.0.11 to
+// 10.1.0.14 on one segment.
+extern const char* const kShareLan;
+
+// Makes `node` drop whatever comes to its port 445: an address that does not
+// answer.
+bool DropSmb(const Lab& lab, const std::string& node);
+
 // Waits, from the calling thread's namespace, until port 445 of `address`
 // accepts connections (at most timeoutMs).
 bool WaitForSmb(const std::string& address, int timeoutMs = 10000);
