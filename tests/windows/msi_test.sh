@@ -145,7 +145,7 @@ check_tables() {
     local files expected=$'README.txt\ncopyright.txt\nnorvane-find.exe'
     [ "$window" = yes ] && expected=$'Norvane.exe\n'$expected
     files=$(table "$msi" File | cut -f 3 | LC_ALL=C sort)
-    [ "$files" = "$expected" ] || fail "the File table holds $(echo $files), not $(echo $expected)"
+    [ "$files" = "$expected" ] || fail "the File table holds $(tr "\n" " " <<<"$files")not $(tr "\n" " " <<<"$expected")"
     table "$msi" Component | awk -F '\t' '$3 != "INSTALLDIR" { exit 1 }' ||
         fail "a component is not installed in Program Files\\Norvane"
     # Both rows of the Upgrade table, the replacing and the detecting one,
