@@ -65,7 +65,8 @@ under_wine() {
     code_a=$(property "$work/a/norvane-$version.msi" ProductCode)
     code_b=$(property "$work/b/norvane-$version.msi" ProductCode)
     code_c=$(property "$work/c/norvane-$newer.msi" ProductCode)
-    local drive=$WINEPREFIX/drive_c dir=$WINEPREFIX/drive_c/Program\ Files/Norvane
+    local drive=$WINEPREFIX/drive_c
+    local dir="$drive/Program Files/Norvane"
 
     msiexec /i "$a" || fail "msiexec /i norvane-$version.msi failed"
     local file files=(norvane-find.exe README.txt copyright.txt)
@@ -74,10 +75,10 @@ under_wine() {
         [ -f "$dir/$file" ] || fail "Program Files\\Norvane\\$file is not installed"
     done
     cmp -s "$root/dist/copyright" "$dir/copyright.txt" || fail "copyright.txt is not the licence"
-    # Wine puts a per-machine shortcut in the user's Start menu folder.
-    local shortcuts
-    shortcuts=$(find "$drive" -path '*/Start Menu/Programs/Norvane.lnk' | wc -l)
     if [ "$window" = yes ]; then
+        # Wine puts a per-machine shortcut in the user's Start menu folder.
+        local shortcuts
+        shortcuts=$(find "$drive" -path '*/Start Menu/Programs/Norvane.lnk' | wc -l)
         [ "$shortcuts" -eq 1 ] || fail "$shortcuts Start menu shortcuts Norvane.lnk, not one"
     fi
     expect_one "$version" "$code_a" "the first install"
@@ -106,7 +107,12 @@ under_wine() {
     msiexec /x "$code_c" || fail "msiexec /x $code_c failed"
     [ -z "$(entries)" ] || fail "an uninstall entry is left: $(entries)"
     [ ! -e "$dir" ] || fail "Program Files\\Norvane is left: $(ls "$dir")"
-    [ -z "$(find "$drive" -name Norvane.lnk)" ] || fail "the Start menu shortcut is left"
+    local left
+    left=$(find "$drive" -iname 'norvane*')
+    [ -z "$left" ] || fail "files are left: $left"
+    # The installer's copies of every package installed and their icons.
+    left=$(find "$drive/windows/Installer" -mindepth 1 2>/dev/null)
+    [ -z "$left" ] || fail "the installer's cache keeps $left"
     if "$wine" reg query 'HKLM\Software\Classes\Installer\Products' /s 2>/dev/null | grep -q Norvane; then
         fail "the product is still registered with the installer"
     fi
