@@ -1,5 +1,6 @@
-// The cost of a re-announcement in a full device table: the newest entry
-// replaced (the baseline) against the oldest (goal: the same cost).
+// The cost of a re-announcement at both ends of a full device table: the
+// contiguous table (the baseline) against the ordered one, whose cost is
+// meant to be the same wherever the entry stands.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,13 +29,19 @@ protocol::DeviceRecord WithKey(uint32_t n) {
     return record;
 }
 
-// Median microseconds of re-announcing the entry at the front (oldest) or
-// at the back (newest) of a full table.
-double ReplaceCost(protocol::DeviceTable& table, bool oldest) {
+template <typename Table>
+void Fill(Table& table) {
+    for (uint32_t n = 0; n < protocol::DeviceTable::kLimit; ++n) {
+        table.Store(WithKey(n));
+    }
+}
+
+// Median microseconds of re-announcing the entry that `pick` names.
+template <typename Table, typename Pick>
+double ReplaceCost(Table& table, Pick pick) {
     std::vector<double> times;
     for (int i = 0; i < kRounds; ++i) {
-        const auto& entries = table.Entries();
-        const protocol::DeviceRecord again = oldest ? entries.front() : entries.back();
+        const protocol::DeviceRecord again = pick(table);
         const Clock::time_point start = Clock::now();
         table.Store(again);
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
@@ -46,15 +53,28 @@ double ReplaceCost(protocol::DeviceTable& table, bool oldest) {
 }  // namespace
 
 int main() {
-    protocol::DeviceTable table(protocol::kRecordQuintor);
-    for (uint32_t n = 0; n < protocol::DeviceTable::kLimit; ++n) {
-        table.Store(WithKey(n));
-    }
-    const double newest = ReplaceCost(table, false);
-    const double oldest = ReplaceCost(table, true);
-    std::printf(
-        "full table of %zu entries: re-announcing the newest entry (baseline) %.2f us, "
-        "the oldest %.2f us, ratio %.1f (goal 1)\n",
-        table.Entries().size(), newest, oldest, newest > 0 ? oldest / newest : 0.0);
+    protocol::DeviceTable plain(protocol::kRecordQuintor);
+    Fill(plain);
+    const double plainNewest =
+        ReplaceCost(plain, [](protocol::DeviceTable& t) { return t.Entries().back(); });
+    const double plainOldest =
+        ReplaceCost(plain, [](protocol::DeviceTable& t) { return t.Entries().front(); });
+
+    protocol::OrderedDeviceTable ordered(protocol::kRecordQuintor);
+    Fill(ordered);
+    const double orderedNewest =
+        ReplaceCost(ordered, [](protocol::OrderedDeviceTable& t) { return t.Back(); });
+    const double orderedOldest =
+        ReplaceCost(ordered, [](protocol::OrderedDeviceTable& t) { return t.At(0); });
+
+    std::printf("re-announcing in a full table of %u entries, median of %d:\n",
+                static_cast<unsigned>(protocol::DeviceTable::kLimit), kRounds);
+    std::printf("  contiguous (baseline): newest %.2f us, oldest %.2f us, oldest/newest %.1f\n",
+                plainNewest, plainOldest, plainNewest > 0 ? plainOldest / plainNewest : 0.0);
+    std::printf("  ordered (ours):        newest %.2f us, oldest %.2f us, oldest/newest %.1f\n",
+                orderedNewest, orderedOldest,
+                orderedNewest > 0 ? orderedOldest / orderedNewest : 0.0);
+    std::printf("  oldest, baseline/ours: %.0fx\n",
+                orderedOldest > 0 ? plainOldest / orderedOldest : 0.0);
     return 0;
 }

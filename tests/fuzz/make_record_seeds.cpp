@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
         record.SetRawText(kDuvaviUrlTail, "/duvavi?x=1");
 
         std::vector<uint8_t> input = {static_cast<uint8_t>(kind - 1)};
-        for (uint32_t word : {0x0A010001u, 0xFFFFFF00u, 0x0A0100FEu, 0x0A01004Du, 0xFFFFFF00u,
-                              0x0A0100FEu}) {
+        for (uint32_t word :
+             {0x0A010001u, 0xFFFFFF00u, 0x0A0100FEu, 0x0A01004Du, 0xFFFFFF00u, 0x0A0100FEu}) {
             PutWord(input, word);
         }
         input.insert(input.end(), record.Image().begin(), record.Image().end());

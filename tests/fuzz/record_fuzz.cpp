@@ -73,8 +73,7 @@ void ActOn(uint32_t kind, protocol::DeviceRecord record, const uint8_t* words) {
     const address::AddressChoice choice = address::ChooseDeviceAddress(netInfo, kind, record);
     Require(choice.adapter == nullptr || choice.adapter == netInfo.Adapter(0));
 
-    const app::ManagementUrls urls =
-        app::BuildManagementUrls(kind, record, Dotted(choice.address));
+    const app::ManagementUrls urls = app::BuildManagementUrls(kind, record, Dotted(choice.address));
     sink = urls.webUi.value_or("").size() + urls.ravarOdor.value_or("").size() +
            urls.duvavi.value_or("").size();
 
@@ -86,9 +85,8 @@ void ActOn(uint32_t kind, protocol::DeviceRecord record, const uint8_t* words) {
         // Only another host's address, on this computer's network, is sent.
         Require(net::ClassifyActionAddress(address, networks) == net::ActionAddress::kUsable);
         Require(mask != 0 && (~mask & (~mask + 1)) == 0);
-        Require(std::ranges::any_of(networks, [&](const net::LocalNetwork& n) {
-            return net::IsOnNetwork(address, n);
-        }));
+        Require(std::ranges::any_of(
+            networks, [&](const net::LocalNetwork& n) { return net::IsOnNetwork(address, n); }));
         Require(gateway != address);
     }
 
@@ -113,10 +111,11 @@ void ActOn(uint32_t kind, protocol::DeviceRecord record, const uint8_t* words) {
     Require((payload[kFlagsByte] & protocol::FlagPrimaryDhcp) == 0);
 }
 
-// The table against a plain model: one entry per key, a stored record at
+// Both tables against a plain model: one entry per key, a stored record at
 // the end, the one it replaces gone from where it stood.
 void Store(uint32_t kind, const protocol::DeviceRecord& record, const uint8_t* keys, size_t n) {
     protocol::DeviceTable table(kind);
+    protocol::OrderedDeviceTable ordered(kind);
     std::vector<protocol::MacAddress> model;
     const size_t keyOffset = kind == 2 ? 252 : 32;
     for (size_t i = 0; i + kKeySize <= n; i += kKeySize) {
@@ -126,6 +125,9 @@ void Store(uint32_t kind, const protocol::DeviceRecord& record, const uint8_t* k
         const protocol::MacAddress key = entry.TableKey(kind);
         int64_t replaced = -2;
         Require(table.Store(entry, &replaced));
+        int64_t orderedReplaced = -2;
+        Require(ordered.Store(entry, &orderedReplaced));
+        Require(orderedReplaced == replaced);
         const auto known = std::ranges::find(model, key);
         Require(replaced == (known == model.end() ? -1 : known - model.begin()));
         if (known != model.end()) {
@@ -135,8 +137,10 @@ void Store(uint32_t kind, const protocol::DeviceRecord& record, const uint8_t* k
         Require(table.Entries().size() == model.size());
         Require(table.Entries().back() == entry);
     }
+    Require(ordered.Size() == model.size());
     for (size_t i = 0; i < model.size(); ++i) {
         Require(table.Entries()[i].TableKey(kind) == model[i]);
+        Require(ordered.At(i) == table.Entries()[i]);
     }
 }
 
