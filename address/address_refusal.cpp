@@ -45,14 +45,21 @@ const LocalNetwork* NetworkHolding(uint32_t address, const std::vector<LocalNetw
     return it == networks.end() ? nullptr : &*it;
 }
 
+// A local network inside the network of address/mask, as a wider mask has.
+const LocalNetwork* NetworkInside(uint32_t address, uint32_t mask,
+                                  const std::vector<LocalNetwork>& networks) {
+    const auto it = std::ranges::find_if(networks, [&](const LocalNetwork& n) {
+        return n.address != 0 && (n.address & mask) == (address & mask);
+    });
+    return it == networks.end() ? nullptr : &*it;
+}
+
 // Why address/mask is on no local network: none holds the address under
 // its own mask.
 std::string NotLocal(uint32_t address, uint32_t mask, const std::vector<LocalNetwork>& networks) {
     const std::string network = NetworkText(address, mask);
-    const auto inside = std::ranges::find_if(networks, [&](const LocalNetwork& n) {
-        return n.address != 0 && (n.address & mask) == (address & mask);
-    });
-    if (inside == networks.end()) {
+    const LocalNetwork* inside = NetworkInside(address, mask, networks);
+    if (inside == nullptr) {
         return "no local interface on " + network;
     }
     return DottedAddress(address) + " is not on the local network " +
@@ -84,13 +91,11 @@ std::string RefuseAddressSearch(uint32_t address, uint32_t mask,
         return net::IsOnNetwork(address, n) && (mask & n.mask) == n.mask;
     });
     if (!within) {
-        const auto inside = std::ranges::find_if(networks, [&](const LocalNetwork& n) {
-            return n.address != 0 && (n.address & mask) == (address & mask);
-        });
-        return inside == networks.end() ? "no local interface on " + network
-                                        : network + " reaches beyond the local network " +
-                                              NetworkText(inside->address, inside->mask) +
-                                              ": the search would probe addresses behind a router";
+        const LocalNetwork* inside = NetworkInside(address, mask, networks);
+        return inside == nullptr ? "no local interface on " + network
+                                 : network + " reaches beyond the local network " +
+                                       NetworkText(inside->address, inside->mask) +
+                                       ": the search would probe addresses behind a router";
     }
     // The search leaves out the network's first host and its broadcast address.
     if (~mask < 3) {

@@ -134,9 +134,9 @@ int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error,
         const DWORD waited = WaitForMultipleObjects(cancelEvent != nullptr ? 2 : 1, waits, FALSE,
                                                     timeoutMs + kAbandonGraceMs);
         if (waited != WAIT_OBJECT_0) {
-            const bool timedOut = waited == WAIT_TIMEOUT;
+            // Cancelled, or the system never finished the request: neither
+            // says that the address is free.
             Abandon(std::move(pending), timeoutMs);
-            result = timedOut ? kWsaEtimedout : 0;
             return 0;
         }
     }

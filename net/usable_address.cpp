@@ -24,9 +24,12 @@ std::string Dotted(uint32_t value) {
 
 // A mask text of all ones means /32; ParseAddress reads it as unreadable.
 uint32_t MaskValue(const std::string& text) {
+    if (text == "255.255.255.255") {
+        return kLimitedBroadcast;
+    }
     uint32_t value = 0;
-    return text == "255.255.255.255" ? kLimitedBroadcast
-                                     : (CNetInfo::ParseAddress(text.c_str(), &value), value);
+    CNetInfo::ParseAddress(text.c_str(), &value);
+    return value;
 }
 
 // A /31 or /32 network has no broadcast address of its own.
