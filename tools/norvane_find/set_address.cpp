@@ -130,7 +130,12 @@ int RunSetAddress(const FindOptions& options) {
     }
 
     address::WriteTemporaryAddress(record, options.address, options.mask, options.gateway);
-    const protocol::MacAddress pending = record.GetBlock(protocol::Block::Primary).macAddress;
+    // An appliance without a hardware address in primary is awaited by the
+    // one it was found by: the all-zero address would match unused blocks.
+    protocol::MacAddress pending = record.GetBlock(protocol::Block::Primary).macAddress;
+    if (pending == protocol::MacAddress{}) {
+        pending = options.mac;
+    }
     int error = 0;
     if (!endpoint.Open() ||
         endpoint.client.SendSetAddress(kAppliancePort, &ref, record, nullptr, &error) == 0) {
