@@ -57,10 +57,6 @@ void DeviceTable::Clear() {
     stampOfKey = {};
 }
 
-}  // namespace norvane::protocol
-
-namespace norvane::protocol {
-
 bool OrderedDeviceTable::Store(const DeviceRecord& record, int64_t* replacedIndex) {
     if (tree.empty()) {
         tree.assign(kStampSpace + 1, 0);

@@ -12,7 +12,9 @@ namespace norvane::protocol {
 // One device table: at most one entry per key (the record's TableKey for the
 // table's RecordKind), in the order the entries were stored. An entry is
 // found by its key through an index, not by a walk, so a flood of distinct
-// appliances costs the same per reply however long the table is.
+// appliances costs the same per reply however long the table is. Its
+// entries are contiguous: a replacement moves every entry after the one it
+// replaces (OrderedDeviceTable does not).
 class DeviceTable {
 public:
     // A LAN has far fewer appliances; the bound keeps memory bounded however
@@ -32,6 +34,7 @@ public:
     std::vector<DeviceRecord>& Entries() { return entries; }
     const std::vector<DeviceRecord>& Entries() const { return entries; }
 
+    // Keys are the six bytes as a number.
     struct KeyHash {
         size_t operator()(uint64_t key) const;
     };
@@ -45,10 +48,6 @@ private:
     std::unordered_map<uint64_t, uint64_t, KeyHash> stampOfKey;
     uint64_t nextStamp = 0;
 };
-
-}  // namespace norvane::protocol
-
-namespace norvane::protocol {
 
 // A device table whose replacement costs the same wherever the replaced
 // entry stands: the records stay where they were stored (a replacement
