@@ -5,8 +5,8 @@
 namespace norvane::app {
 
 std::string CsvField(std::string_view cell) {
-    const bool formula = !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) !=
-                                              std::string_view::npos;
+    const bool formula =
+        !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
     const std::string inert = formula ? "'" + std::string(cell) : std::string();
     const std::string_view text = formula ? std::string_view(inert) : cell;
     // Quoted also with spaces at either end ("   -"), which some readers
