@@ -1,18 +1,21 @@
 // norvane-find under a flood of replies: one host answers the search with
 // 100 000 made-up appliances, of which the client's table keeps 65 536, and
-// the finder prints them all. Prints the finder's peak memory for each
-// output form against the bare finder (only the three real appliances
+// the finder prints them all (or --watch reports them appeared). Prints the
+// finder's peak memory for each output form against the bare finder (only the three real appliances
 // answering) and the goal of 256 MiB; with the path of another build of the
 // finder as its argument, that one's figures too. Needs root; builds its own
 // lab.
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/flood_host.h"
@@ -29,9 +32,11 @@ struct FinderRun {
 };
 
 // Runs the finder with `args` in the namespace `netns`, its output read
-// through a pipe (as `| tee` would) and counted, not kept.
+// through a pipe (as `| tee` would) and counted, not kept; ended by SIGTERM
+// after `stopAfterSeconds` when that is given (for --watch).
 FinderRun RunFinder(const std::string& finder, const std::string& netns,
-                    const std::vector<std::string>& args, const std::string& needle) {
+                    const std::vector<std::string>& args, const std::string& needle,
+                    double stopAfterSeconds = 0) {
     FinderRun run;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -54,6 +59,13 @@ FinderRun RunFinder(const std::string& finder, const std::string& netns,
         _exit(126);
     }
     close(pipeFds[1]);
+    std::thread stopper;
+    if (pid > 0 && stopAfterSeconds > 0) {
+        stopper = std::thread([pid, stopAfterSeconds] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(stopAfterSeconds));
+            kill(pid, SIGTERM);
+        });
+    }
     // The needle counted across chunk boundaries.
     std::string carry;
     char chunk[65536];
@@ -67,6 +79,9 @@ FinderRun RunFinder(const std::string& finder, const std::string& netns,
         carry = text.substr(text.size() - std::min(text.size(), needle.size() - 1));
     }
     close(pipeFds[0]);
+    if (stopper.joinable()) {
+        stopper.join();
+    }
     int status = 0;
     rusage usage{};
     if (pid > 0 && wait4(pid, &status, 0, &usage) == pid) {
@@ -81,17 +96,23 @@ struct Form {
     std::vector<std::string> args;
     const char* needle;
     long titleLines;
+    double stopAfterSeconds;
 };
 
 // The bare finder and each form under a flood; false when a run failed.
 bool Measure(const norvane::lab::Lab& lab, const std::string& finder) {
     const std::string host = lab.Namespace("host");
     const Form forms[] = {
-        {"table", {}, "\n", 1},
-        {"--json", {"--json"}, "{\"packetIdKind\"", 0},
-        {"--csv", {"--csv"}, "\r\n", 1},
+        {"table", {}, "\n", 1, 0},
+        {"--json", {"--json"}, "{\"packetIdKind\"", 0, 0},
+        {"--csv", {"--csv"}, "\r\n", 1, 0},
+        // Two searches: the flood answers the first, and is remembered.
+        {"--watch", {"--watch", "--interval", "3"}, "\"appeared\"", 0, 4.5},
     };
-    std::printf("%s, one search of 3 s; peak resident memory of the process\n", finder.c_str());
+    std::printf(
+        "%s, one search of 3 s (--watch: 4.5 s, two searches); peak resident memory of the "
+        "process\n",
+        finder.c_str());
     const FinderRun bare = RunFinder(finder, host, {"--json"}, "{\"packetIdKind\"");
     std::printf("bare (3 real appliances, no flood): %ld rows, peak %.1f MiB, exit %d\n",
                 bare.listed, bare.peakKb / 1024.0, bare.status);
@@ -100,7 +121,8 @@ bool Measure(const norvane::lab::Lab& lab, const std::string& finder) {
         // One sender: it sends less than the finder reads, so the table
         // reaches its bound.
         norvane::bench::FloodingHost flooding(lab, 1);
-        const FinderRun run = RunFinder(finder, host, form.args, form.needle);
+        const FinderRun run =
+            RunFinder(finder, host, form.args, form.needle, form.stopAfterSeconds);
         const norvane::bench::FloodReport flood = flooding.Finish();
         const long rows = run.listed - form.titleLines;
         std::printf(
