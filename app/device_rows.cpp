@@ -2,6 +2,7 @@
 
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
+#include "res/text_ids.h"
 
 namespace norvane::app {
 
@@ -59,7 +60,7 @@ RowCells CellsOf(const DeviceRecord& record, uint32_t recordKind) {
     // AddressText of adapters 3 and 4 already gives "   -" without their
     // presence bit; their hardware addresses need the test here.
     const bool adapters34 = (record.flags() & protocol::FlagAdapters34) != 0;
-    const std::string none(res::LoadString(kNoValueText));
+    const std::string none(res::LoadString(res::kNoValueText));
     cells[kAddress1Column] = record.AddressText(recordKind, Block::Adapter0);
     cells[kAddress2Column] = record.AddressText(recordKind, Block::Adapter1);
     cells[kAddress3Column] = record.AddressText(recordKind, Block::Adapter2);

@@ -9,9 +9,9 @@
 #include <QTreeView>
 #include <map>
 
-#include "app/about_dialog.h"
+#include "app/qt/about_dialog.h"
 #include "app/main_dialog.h"
-#include "app/window_placement.h"
+#include "app/qt/window_placement.h"
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
 #include "platform/qt/dialog_units.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/main_dialog.h"
-#include "app/window_placement.h"
+#include "app/qt/window_placement.h"
 #include "main_window_fixture.h"
 #include "record_builder.h"
 

@@ -12,7 +12,7 @@
 
 #include "action_window_double.h"
 #include "actions/device_actions.h"
-#include "actions/remote_desktop.h"
+#include "actions/qt/remote_desktop.h"
 #include "fake_desktop.h"
 #include "main_window_support.h"
 #include "record_builder.h"

@@ -26,7 +26,7 @@
 #include "actions/manage_menu.h"
 #include "address/ip_adr_dialog.h"
 #include "address/search_ip_dialog.h"
-#include "app/about_dialog.h"
+#include "app/qt/about_dialog.h"
 #include "app/device_rows.h"
 #include "free_address_prober.h"
 #include "main_window_fixture.h"

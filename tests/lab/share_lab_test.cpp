@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "action_window_double.h"
-#include "actions/connect_dialog.h"
+#include "actions/qt/connect_dialog.h"
 #include "actions/selected_device.h"
 #include "actions/share_access.h"
-#include "actions/share_probe.h"
+#include "actions/qt/share_probe.h"
 #include "app/main_dialog.h"
 #include "fake_desktop.h"
 #include "main_window_support.h"

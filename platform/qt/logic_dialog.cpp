@@ -1,0 +1,74 @@
+#include "platform/qt/logic_dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace norvane::platform {
+
+LogicDialog::LogicDialog(QWidget* parent, int width, int height, DialogLogic& logic)
+    : TemplateDialog(parent, width, height), logic(logic) {}
+
+int LogicDialog::RunModal() {
+    for (const auto& [id, control] : Controls()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id = id] { logic.OnCommand(id); });
+        }
+    }
+    logic.OnInitDialog({*this, *this, *this, target});
+    if (endedEarly) {
+        return *endedEarly;
+    }
+    running = true;
+    const int result = exec();
+    running = false;
+    if (!destroyed) {
+        destroyed = true;
+        logic.OnDestroy();
+    }
+    return result;
+}
+
+void LogicDialog::EndDialog(int result) {
+    if (!destroyed) {
+        destroyed = true;
+        logic.OnDestroy();
+    }
+    if (running) {
+        done(result);
+    } else {
+        endedEarly = result;
+    }
+}
+
+void LogicDialog::reject() {
+    logic.OnCommand(IDCANCEL);
+}
+
+void LogicDialog::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (!destroyed) {
+        logic.OnWindowMessage(message, wParam, lParam);
+    }
+}
+
+void LogicDialog::OnTimer(int timerId) {
+    if (!destroyed) {
+        logic.OnTimer(timerId);
+    }
+}
+
+void LogicDialog::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // A focused push button takes Enter itself, as on Windows.
+        const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (focused == nullptr || !focused->autoDefault()) {
+            logic.OnCommand(IDOK);
+            return;
+        }
+    }
+    TemplateDialog::keyPressEvent(event);
+}
+
+}  // namespace norvane::platform
