@@ -19,7 +19,7 @@ QLabel* Label(const char* text) {
 }  // namespace
 
 IpAdrWindow::IpAdrWindow(CIpAdrDlg& logic, QWidget* parent)
-    : LogicDialog(parent, 197, 173, logic) {
+    : LogicDialog(parent, 197, 173, logic), logic(logic) {
     setWindowTitle(QString::fromUtf8("IPｱﾄﾞﾚｽの設定ﾀﾞｲｱﾛｸﾞ"));
     AddControl(CIpAdrDlg::kGroupBox, new QGroupBox(QString::fromUtf8("IPアドレスの設定")), 3, 69,
                189, 80);

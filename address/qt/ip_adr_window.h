@@ -9,6 +9,11 @@ namespace norvane::address {
 class IpAdrWindow : public platform::LogicDialog {
 public:
     IpAdrWindow(CIpAdrDlg& logic, QWidget* parent);
+
+    CIpAdrDlg& Logic() const { return logic; }
+
+private:
+    CIpAdrDlg& logic;
 };
 
 }  // namespace norvane::address

@@ -11,19 +11,11 @@ LogicDialog::LogicDialog(QWidget* parent, int width, int height, DialogLogic& lo
     : TemplateDialog(parent, width, height), logic(logic) {}
 
 int LogicDialog::RunModal() {
-    for (const auto& [id, control] : Controls()) {
-        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, id = id] { logic.OnCommand(id); });
-        }
-    }
-    logic.OnInitDialog({*this, *this, *this, target});
+    InitDialog();
     if (endedEarly) {
         return *endedEarly;
     }
-    running = true;
     const int result = exec();
-    running = false;
     if (!destroyed) {
         destroyed = true;
         logic.OnDestroy();
@@ -31,15 +23,28 @@ int LogicDialog::RunModal() {
     return result;
 }
 
+void LogicDialog::InitDialog() {
+    for (const auto& [id, control] : Controls()) {
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            connect(button, &QAbstractButton::clicked, this,
+                    [this, id = id] { logic.OnCommand(id); });
+        }
+    }
+    initialising = true;
+    logic.OnInitDialog({*this, *this, *this, target});
+    initialising = false;
+}
+
 void LogicDialog::EndDialog(int result) {
     if (!destroyed) {
         destroyed = true;
         logic.OnDestroy();
     }
-    if (running) {
-        done(result);
-    } else {
+    // A dialog that ends while it starts is never shown.
+    if (initialising) {
         endedEarly = result;
+    } else {
+        done(result);
     }
 }
 

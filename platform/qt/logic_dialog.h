@@ -17,9 +17,12 @@ class LogicDialog : public TemplateDialog {
 public:
     LogicDialog(QWidget* parent, int width, int height, DialogLogic& logic);
 
-    // Once the controls are placed: OnInitDialog, then the modal loop.
+    // Once the controls are placed: InitDialog, then the modal loop.
     // Answers what the logic gave EndDialog.
     int RunModal();
+    // The buttons connected to the logic, then its OnInitDialog; for a
+    // dialog shown without a modal loop of its own.
+    void InitDialog();
 
     void EndDialog(int result) override;
     void reject() override;
@@ -32,7 +35,7 @@ protected:
 private:
     DialogLogic& logic;
     QtMessageTarget target{this};
-    bool running = false;
+    bool initialising = false;
     bool destroyed = false;
     std::optional<int> endedEarly;
 };

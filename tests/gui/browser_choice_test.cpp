@@ -1,4 +1,7 @@
 #include "actions/browser_choice.h"
+#include "actions/qt/desktop_browser.h"
+#include "actions/qt/desktop_launcher.h"
+#include "platform/qt/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,12 @@
 
 namespace norvane::actions {
 namespace {
+
+// OpenUrl through the desktop's launcher.
+void Open(const COption& option, const std::string& url) {
+    DesktopLauncher launcher(nullptr);
+    OpenUrl(option, launcher, url);
+}
 
 QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -228,7 +237,9 @@ protected:
                 MakeRecorder("bin/xdg-settings", "helper");
                 BoxAnswerer answerer(answer);
                 Outcome got;
-                got.result = CheckBrowser(option, nullptr);
+                DesktopLauncher launcher(nullptr);
+                platform::QtMessageBoxes boxes(nullptr);
+                got.result = CheckBrowser(option, launcher, boxes);
                 got.browserPath = option.browserPath;
                 got.optionBits = option.optionBits;
                 got.asked = answerer.shown;
@@ -441,7 +452,7 @@ TEST_F(UrlOpening, DesktopHandlerGetsTheUrlAsOneLiteralArgument) {
             QFile::remove(Path(old));
         }
         COption option;
-        OpenUrl(option, url);
+        Open(option, url);
         EXPECT_EQ(WaitForRun("handler"), std::vector<std::string>{url});
         EXPECT_FALSE(QFile::exists(trap));
     }
@@ -456,7 +467,7 @@ TEST_F(UrlOpening, FoundBrowserGetsTheUrlAsOneLiteralArgument) {
         for (const QString& old : Records("browser")) {
             QFile::remove(Path(old));
         }
-        OpenUrl(option, url);
+        Open(option, url);
         EXPECT_EQ(WaitForRun("browser"), std::vector<std::string>{url});
         EXPECT_FALSE(QFile::exists(trap));
     }
@@ -467,7 +478,7 @@ TEST_F(UrlOpening, BitZeroOpensThroughTheDesktopWhateverThePath) {
     COption option;
     option.browserPath = MakeBrowser("firefox").toStdString();
     option.optionBits = OptionOpenThroughDesktop;
-    OpenUrl(option, "http://192.168.0.10:80/admin");
+    Open(option, "http://192.168.0.10:80/admin");
     EXPECT_EQ(WaitForRun("handler"), std::vector<std::string>{"http://192.168.0.10:80/admin"});
     EXPECT_TRUE(Records("browser").isEmpty());
 }
@@ -475,9 +486,9 @@ TEST_F(UrlOpening, BitZeroOpensThroughTheDesktopWhateverThePath) {
 TEST_F(UrlOpening, RefusedUrlStartsNothing) {
     COption option;
     option.browserPath = MakeBrowser("firefox").toStdString();
-    OpenUrl(option, "--remote-debugging-port=9222");
-    OpenUrl(option, "file:///etc/passwd");
-    OpenUrl(option, "http://10.0.0.2");
+    Open(option, "--remote-debugging-port=9222");
+    Open(option, "file:///etc/passwd");
+    Open(option, "http://10.0.0.2");
     EXPECT_EQ(WaitForRun("browser"), std::vector<std::string>{"http://10.0.0.2"});
     EXPECT_EQ(Records("browser").size(), 1);
 }
