@@ -332,6 +332,20 @@ int CKESTRILDlg::OnReceive(uintptr_t, intptr_t) {
     return 0;
 }
 
+net::NetInfoSource& CKESTRILDlg::AdapterSource() {
+    return adapterSource != nullptr ? *adapterSource : AddressSettingWindow::AdapterSource();
+}
+
+std::shared_ptr<address::EchoProber> CKESTRILDlg::Prober() {
+    return prober ? prober : AddressSettingWindow::Prober();
+}
+
+void CKESTRILDlg::UseAdapters(net::NetInfoSource& source,
+                              std::shared_ptr<address::EchoProber> given) {
+    adapterSource = &source;
+    prober = std::move(given);
+}
+
 // Placement
 
 void CKESTRILDlg::ApplyStoredPlacement() {

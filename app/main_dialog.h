@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -110,6 +111,11 @@ public:
     platform::DialogRunner& Dialogs() override { return toolkit.dialogs; }
     platform::PopupMenu& Menu() override { return toolkit.menu; }
     platform::Launcher& Launcher() override { return toolkit.launcher; }
+    // The adapters and echo requests of the address flow: this computer's
+    // unless given (tests give fixed ones).
+    net::NetInfoSource& AdapterSource() override;
+    std::shared_ptr<address::EchoProber> Prober() override;
+    void UseAdapters(net::NetInfoSource& source, std::shared_ptr<address::EchoProber> prober);
 
 private:
     // Tests read the state of the search cycle through it
@@ -142,6 +148,8 @@ private:
     mutable int chosenHint = -1;
     // How URLs are opened, decided at start-up.
     actions::COption option;
+    net::NetInfoSource* adapterSource = nullptr;
+    std::shared_ptr<address::EchoProber> prober;
     protocol::CHostConf_Client client;
     DeviceList deviceList;
     // The handlers of the action buttons and the list's double click.
