@@ -8,7 +8,7 @@ namespace norvane::actions {
 
 void ShowNotSupported(platform::MessageBoxes& boxes) {
     boxes.ShowMessage(res::LoadString(res::kNotSupportedText),
-                      res::LoadString(res::kProductNameText), platform::MB_OK);
+                      res::LoadString(res::kProductNameText), platform::kMbOk);
 }
 
 }  // namespace norvane::actions

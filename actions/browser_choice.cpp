@@ -25,8 +25,8 @@ int CheckBrowser(COption& option, platform::Launcher& launcher, platform::Messag
     option.optionBits |= OptionOpenThroughDesktop;
     const int answer = boxes.ShowMessage(res::LoadString(res::kNoBrowserQuestion),
                                          res::LoadString(res::kProductNameText),
-                                         platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
-    return answer == platform::IDYES ? 0 : 1;
+                                         platform::kMbYesNo | platform::kMbIconExclamation);
+    return answer == platform::kIdYes ? 0 : 1;
 }
 
 bool IsWebUrl(const std::string& url) {

@@ -29,7 +29,7 @@ void OpenPage(DeviceActionWindow& window, const std::string& url, const std::str
     if (!app::KeepsHost(url, address)) {
         window.Boxes().ShowMessage(res::LoadString(res::kForeignHostUrlText),
                                    res::LoadString(res::kProductNameText),
-                                   platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                                   platform::kMbOk | platform::kMbIconExclamation);
         return;
     }
     OpenUrl(window.Option(), window.Launcher(), url);

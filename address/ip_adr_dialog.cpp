@@ -39,7 +39,7 @@ CIpAdrDlg::CIpAdrDlg(const net::AdapterInfo* adapter, platform::DialogRunner& di
 int CIpAdrDlg::DoModal() {
     const int result = dialogs.DoModal(kTemplate, *this);
     toolkit.reset();
-    return result == platform::IDOK ? platform::IDOK : platform::IDCANCEL;
+    return result == platform::kIdOk ? platform::kIdOk : platform::kIdCancel;
 }
 
 void CIpAdrDlg::OnInitDialog(const platform::DialogToolkit& given) {
@@ -64,11 +64,11 @@ void CIpAdrDlg::OnCommand(int id) {
         case kManualMode:
             OnModeChanged();
             break;
-        case platform::IDOK:
+        case platform::kIdOk:
             OnOK();
             break;
-        case platform::IDCANCEL:
-            Controls().EndDialog(platform::IDCANCEL);
+        case platform::kIdCancel:
+            Controls().EndDialog(platform::kIdCancel);
             break;
         default:
             break;
@@ -116,11 +116,11 @@ void CIpAdrDlg::OnOK() {
     if (mode == kAutomaticChoice) {
         const int answer =
             RunSearch(kFindFreeAddress, adapterAddress, adapterMask, &found, &foundMask);
-        if (answer == platform::IDOK && found != 0 && foundMask != 0) {
+        if (answer == platform::kIdOk && found != 0 && foundMask != 0) {
             resultAddress = found;
             resultMask = foundMask;
             resultGateway = adapterGateway;
-        } else if (answer == platform::IDOK) {
+        } else if (answer == platform::kIdOk) {
             message = res::LoadString(res::kSearchFailedText);
             mode = kManualChoice;
             UpdateData(false);
@@ -147,18 +147,18 @@ void CIpAdrDlg::OnOK() {
         } else {
             const int answer =
                 RunSearch(kCheckAddress, resultAddress, resultMask, &found, &foundMask);
-            if (answer == platform::IDOK && found == 0) {
+            if (answer == platform::kIdOk && found == 0) {
                 message = FormatWithAddress(res::kInUseFormat, resultAddress);
-            } else if (answer != platform::IDOK) {
+            } else if (answer != platform::kIdOk) {
                 close = false;
             }
         }
     }
     if (!message.empty()) {
         toolkit->boxes.ShowMessage(message, Controls().Title(),
-                                   platform::MB_OK | platform::MB_ICONEXCLAMATION);
+                                   platform::kMbOk | platform::kMbIconExclamation);
     } else if (close) {
-        Controls().EndDialog(platform::IDOK);
+        Controls().EndDialog(platform::kIdOk);
     }
 }
 

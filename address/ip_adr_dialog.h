@@ -11,9 +11,9 @@
 namespace norvane::address {
 
 // Template 129: the temporary address, mask and gateway, either found free
-// on the adapter's network or typed and checked free. Ends with IDOK only
+// on the adapter's network or typed and checked free. Ends with kIdOk only
 // with an address that passed its check (the results are then valid), with
-// IDCANCEL when the user cancels.
+// kIdCancel when the user cancels.
 class CIpAdrDlg : public platform::DialogLogic {
 public:
     static constexpr int kTemplate = 129;
@@ -36,7 +36,7 @@ public:
 
     int DoModal();
     void OnInitDialog(const platform::DialogToolkit& toolkit) override;
-    // 1003 and 1004: OnModeChanged; IDOK: OnOK; IDCANCEL ends the dialog.
+    // 1003 and 1004: OnModeChanged; kIdOk: OnOK; kIdCancel ends the dialog.
     void OnCommand(int id) override;
     void OnModeChanged();
     void OnOK();

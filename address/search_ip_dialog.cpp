@@ -74,7 +74,7 @@ void CSearchIpDlg::OnInitDialog(const platform::DialogToolkit& given) {
     try {
         worker = std::make_shared<CSearchIpThread>(params, prober);
     } catch (const std::bad_alloc&) {
-        End(platform::IDCANCEL);
+        End(platform::kIdCancel);
         return;
     }
     // A thread that does not start sends nothing: the user cancels.
@@ -83,7 +83,7 @@ void CSearchIpDlg::OnInitDialog(const platform::DialogToolkit& given) {
 }
 
 void CSearchIpDlg::OnCommand(int id) {
-    if (id == platform::IDOK || id == platform::IDCANCEL) {
+    if (id == platform::kIdOk || id == platform::kIdCancel) {
         End(id);
     }
 }
@@ -126,10 +126,10 @@ void CSearchIpDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t 
             if (probeDenied) {
                 toolkit->boxes.ShowMessage(res::LoadString(res::kProbeDeniedText),
                                            res::LoadString(res::kProductNameText),
-                                           platform::MB_OK | platform::MB_ICONEXCLAMATION);
-                End(platform::IDCANCEL);
+                                           platform::kMbOk | platform::kMbIconExclamation);
+                End(platform::kIdCancel);
             } else {
-                End(platform::IDOK);
+                End(platform::kIdOk);
             }
             break;
         default:

@@ -16,9 +16,9 @@ namespace norvane::address {
 std::string FormatWithAddress(int formatId, uint32_t address);
 
 // Template 130, the modal search dialog: an animation, the address being
-// probed and a progress bar, while its worker probes. Ends with IDOK when
+// probed and a progress bar, while its worker probes. Ends with kIdOk when
 // the worker has finished (foundAddress 0: nothing free, or not confirmed)
-// or on Enter, IDCANCEL when the user cancels or echo requests cannot be
+// or on Enter, kIdCancel when the user cancels or echo requests cannot be
 // sent.
 class CSearchIpDlg : public platform::DialogLogic {
 public:
@@ -40,7 +40,7 @@ public:
 
     int DoModal();
     void OnInitDialog(const platform::DialogToolkit& toolkit) override;
-    // Enter (IDOK) ends with IDOK, Cancel (IDCANCEL) with IDCANCEL.
+    // Enter (kIdOk) ends with kIdOk, Cancel (kIdCancel) with kIdCancel.
     void OnCommand(int id) override;
     void OnTimer(int timerId) override;
     void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;

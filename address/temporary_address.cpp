@@ -37,8 +37,8 @@ int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
     if (!choice.OnAdapterNetwork()) {
         const int answer = window.Boxes().ShowMessage(
             res::LoadString(res::kDifferentNetworkQuestion), res::LoadString(res::kProductNameText),
-            platform::MB_YESNO | platform::MB_ICONEXCLAMATION);
-        if (answer == platform::IDYES) {
+            platform::kMbYesNo | platform::kMbIconExclamation);
+        if (answer == platform::kIdYes) {
             choice.address = 0;
         }
     }
@@ -46,7 +46,7 @@ int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
         return FormatAddress(choice.address, &text);
     }
     CIpAdrDlg dialog(choice.adapter, window.Dialogs(), window.Prober());
-    if (dialog.DoModal() == platform::IDOK) {
+    if (dialog.DoModal() == platform::kIdOk) {
         AssignTemporaryAddress(window, record, ref, dialog.resultAddress, dialog.resultMask,
                                dialog.resultGateway);
     }

@@ -53,7 +53,7 @@ CConnectDlg::CConnectDlg(QWidget* parent, const std::string& remoteName)
 CConnectDlg::~CConnectDlg() = default;
 
 int CConnectDlg::DoModal() {
-    return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+    return exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
 }
 
 void CConnectDlg::OnOK() {

@@ -25,12 +25,12 @@ public:
     CConnectDlg(QWidget* parent, const std::string& remoteName);
     ~CConnectDlg() override;
 
-    // IDOK when mounted, else IDCANCEL.
+    // kIdOk when mounted, else kIdCancel.
     int DoModal();
     void OnOK();
     void reject() override;
 
-    // The root of the mounted location once the dialog ended with IDOK.
+    // The root of the mounted location once the dialog ended with kIdOk.
     std::string mountedUri;
 
 private:

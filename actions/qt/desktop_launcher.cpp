@@ -73,7 +73,7 @@ void DesktopLauncher::MapShare(const std::string& address) {
     const std::string remoteName =
         "smb://" + address + "/" + (hasPublic ? std::string(kPublicShare) : std::string());
     CConnectDlg dialog(window, remoteName);
-    if (dialog.DoModal() == platform::IDOK) {
+    if (dialog.DoModal() == platform::kIdOk) {
         OpenInFileManager(QString::fromStdString(dialog.mountedUri));
     }
 }

@@ -42,9 +42,9 @@ IpAdrWindow::IpAdrWindow(CIpAdrDlg& logic, QWidget* parent)
     gatewayCtrl->setAccessibleName(QString::fromUtf8("デフォルトゲートウェイ"));
 
     auto* ok =
-        AddControl(platform::IDOK, new QPushButton(QString::fromUtf8("設定")), 89, 154, 50, 14);
+        AddControl(platform::kIdOk, new QPushButton(QString::fromUtf8("設定")), 89, 154, 50, 14);
     ok->setDefault(true);
-    auto* cancel = AddControl(platform::IDCANCEL, new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ")), 143,
+    auto* cancel = AddControl(platform::kIdCancel, new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ")), 143,
                               154, 50, 14);
     cancel->setAutoDefault(false);
 

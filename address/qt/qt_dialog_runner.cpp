@@ -17,7 +17,7 @@ int QtDialogRunner::DoModal(int templateId, platform::DialogLogic& logic) {
             return window.RunModal();
         }
         default:
-            return platform::IDCANCEL;
+            return platform::kIdCancel;
     }
 }
 

@@ -54,7 +54,7 @@ private:
 SearchIpWindow::SearchIpWindow(CSearchIpDlg& logic, QWidget* parent)
     : LogicDialog(parent, 187, 87, logic) {
     setWindowTitle(QString::fromUtf8("空きIPｱﾄﾞﾚｽ検出ﾀﾞｲｱﾛｸﾞ"));
-    auto* cancel = AddControl(platform::IDCANCEL, new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ")), 132,
+    auto* cancel = AddControl(platform::kIdCancel, new QPushButton(QString::fromUtf8("ｷｬﾝｾﾙ")), 132,
                               68, 50, 14);
     // Enter is the dialog's OK, never this button.
     cancel->setAutoDefault(false);

@@ -33,7 +33,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : TemplateDialog(parent, 145, 105) {
     AddControl(-1, CentredText(platform::FromUtf8(name)), 23, 6, 97, 8);
     AddControl(-1, CentredText(QStringLiteral("Ver 1.70")), 53, 53, 38, 8);
     AddControl(-1, new QLabel(QStringLiteral("Copyright (C) TORVEX")), 7, 71, 130, 8);
-    auto* ok = AddControl(platform::IDOK, new QPushButton(QStringLiteral("OK")), 47, 85, 50, 14);
+    auto* ok = AddControl(platform::kIdOk, new QPushButton(QStringLiteral("OK")), 47, 85, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }

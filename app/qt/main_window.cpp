@@ -99,9 +99,9 @@ MainWindow::~MainWindow() {
 
 int MainWindow::DoModal() {
     if (!OnInitDialog()) {
-        return platform::IDCANCEL;
+        return platform::kIdCancel;
     }
-    return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
+    return exec() == QDialog::Accepted ? platform::kIdOk : platform::kIdCancel;
 }
 
 QTreeView* MainWindow::List() const {

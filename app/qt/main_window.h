@@ -30,7 +30,7 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // OnInitDialog, then the modal loop; IDCANCEL when start-up ended it.
+    // OnInitDialog, then the modal loop; kIdCancel when start-up ended it.
     int DoModal();
     bool OnInitDialog() { return core->OnInitDialog(); }
 

@@ -49,7 +49,7 @@ void LogicDialog::EndDialog(int result) {
 }
 
 void LogicDialog::reject() {
-    logic.OnCommand(IDCANCEL);
+    logic.OnCommand(kIdCancel);
 }
 
 void LogicDialog::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -69,7 +69,7 @@ void LogicDialog::keyPressEvent(QKeyEvent* event) {
         // A focused push button takes Enter itself, as on Windows.
         const auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (focused == nullptr || !focused->autoDefault()) {
-            logic.OnCommand(IDOK);
+            logic.OnCommand(kIdOk);
             return;
         }
     }

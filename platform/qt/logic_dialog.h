@@ -10,7 +10,7 @@ namespace norvane::platform {
 
 // A template dialog driven by a toolkit-free DialogLogic: a click on a
 // button or radio button of the template reaches OnCommand with its ID,
-// Enter as IDOK, Escape and the close box as IDCANCEL; ticks, posted
+// Enter as kIdOk, Escape and the close box as kIdCancel; ticks, posted
 // messages and the closing reach the logic too. The dialog ends only when
 // the logic calls EndDialog.
 class LogicDialog : public TemplateDialog {

@@ -15,6 +15,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -100,10 +103,11 @@ protected:
     }
 
     // A program that records its arguments, NUL-separated, in one file per run.
-    QString MakeRecorder(const QString& relative, const QString& tag) {
+    QString MakeRecorder(const QString& relative, const QString& tag, bool noisy = false) {
         const QString path = Path(relative);
         const QString out = Path(tag + ".") + "$$";
-        WriteFile(path, ("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + out + ".tmp\"\nmv \"" + out +
+        const QString talk = noisy ? QStringLiteral("echo started-program-output\n") : QString();
+        WriteFile(path, ("#!/bin/sh\n" + talk + "printf '%s\\0' \"$@\" > \"" + out + ".tmp\"\nmv \"" + out +
                          ".tmp\" \"" + out + "\"\n")
                             .toLocal8Bit());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -481,6 +485,35 @@ TEST_F(UrlOpening, BitZeroOpensThroughTheDesktopWhateverThePath) {
     Open(option, "http://192.168.0.10:80/admin");
     EXPECT_EQ(WaitForRun("handler"), std::vector<std::string>{"http://192.168.0.10:80/admin"});
     EXPECT_TRUE(Records("browser").isEmpty());
+}
+
+// Standard output carries only the trace lines.
+TEST_F(UrlOpening, StartedProgramsWriteNothingToOurStandardOutput) {
+    const QString captured = Path("stdout.txt");
+    for (bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop);
+        COption option;
+        if (desktop) {
+            RegisterHandler({"http", "https"});
+            MakeRecorder("handler", "handler", true);
+        } else {
+            option.browserPath = MakeRecorder("bin/noisy", "browser", true).toStdString();
+        }
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        const int file = open(captured.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, STDOUT_FILENO);
+        close(file);
+        Open(option, "http://10.0.0.3/");
+        const std::vector<std::string> run = WaitForRun(desktop ? "handler" : "browser");
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        EXPECT_EQ(run, std::vector<std::string>{"http://10.0.0.3/"});
+        QFile output(captured);
+        ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(output.readAll().contains("started-program-output"));
+    }
 }
 
 TEST_F(UrlOpening, RefusedUrlStartsNothing) {

@@ -113,9 +113,9 @@ struct ShownDialog {
             }
             return false;
         });
-        static_cast<QPushButton*>(dialog.Control(platform::IDOK))->click();
+        static_cast<QPushButton*>(dialog.Control(platform::kIdOk))->click();
     }
-    bool Accepted() const { return !dialog.isVisible() && dialog.result() == platform::IDOK; }
+    bool Accepted() const { return !dialog.isVisible() && dialog.result() == platform::kIdOk; }
     bool Checked(int id) const {
         return static_cast<QRadioButton*>(dialog.Control(id))->isChecked();
     }
@@ -169,8 +169,8 @@ TEST(IpAdrDialogTest, TemplateLaysOutTheControlsAndTabGoesThroughTheFields) {
         {1007, platform::DluRect(font, 94, 87, 92, 13)},
         {1009, platform::DluRect(font, 94, 107, 92, 13)},
         {1020, platform::DluRect(font, 94, 127, 92, 13)},
-        {platform::IDOK, platform::DluRect(font, 89, 154, 50, 14)},
-        {platform::IDCANCEL, platform::DluRect(font, 143, 154, 50, 14)},
+        {platform::kIdOk, platform::DluRect(font, 89, 154, 50, 14)},
+        {platform::kIdCancel, platform::DluRect(font, 143, 154, 50, 14)},
         {1010, platform::DluRect(font, 9, 3, 179, 29)},
         {1003, platform::DluRect(font, 7, 35, 172, 10)},
         {1004, platform::DluRect(font, 7, 52, 88, 10)},
@@ -182,7 +182,7 @@ TEST(IpAdrDialogTest, TemplateLaysOutTheControlsAndTabGoesThroughTheFields) {
     // entered at its first field, then the buttons.
     const QWidget* order[] = {
         shown.Ctrl(CIpAdrDlg::kMask)->Field(0), shown.Ctrl(CIpAdrDlg::kGateway)->Field(0),
-        shown.dialog.Control(platform::IDOK), shown.dialog.Control(platform::IDCANCEL)};
+        shown.dialog.Control(platform::kIdOk), shown.dialog.Control(platform::kIdCancel)};
     ASSERT_EQ(QApplication::focusWidget(), shown.Ctrl(CIpAdrDlg::kAddress)->Field(3));
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -145,10 +145,10 @@ TEST_F(MainWindowLayoutTest, TheCloseButtonAndEscapeEndTheModalRun) {
         int result;
     };
     for (const Case c :
-         {Case{"close button", platform::IDOK}, Case{"escape", platform::IDCANCEL}}) {
+         {Case{"close button", platform::kIdOk}, Case{"escape", platform::kIdCancel}}) {
         profile = std::make_unique<testing_support::ScratchProfile>();
         dialog = std::make_unique<MainWindow>();
-        const bool escape = c.result == platform::IDCANCEL;
+        const bool escape = c.result == platform::kIdCancel;
         testing_support::ModalAnswerer answer([&](QWidget* shown) {
             if (shown != dialog.get()) {
                 return false;

@@ -102,7 +102,7 @@ TEST(SearchIpDialogTest, FreeAddressFillsTheBarShowsItAndEndsWithOk) {
     prober->script[Ip(192, 168, 1, 128)] = {ScriptedProber::kTimeout};
     WatchedDialog dialog(1, Ip(192, 168, 1, 20), Ip(255, 255, 255, 0), 3, 2000, prober);
     EXPECT_EQ(dialog.window->windowTitle(), QString::fromUtf8("空きIPｱﾄﾞﾚｽ検出ﾀﾞｲｱﾛｸﾞ"));
-    EXPECT_EQ(dialog.RunGuarded(), platform::IDOK);
+    EXPECT_EQ(dialog.RunGuarded(), platform::kIdOk);
     EXPECT_EQ(dialog.progressWhenFree, 100);
     EXPECT_EQ(dialog.candidateWhenFree, QStringLiteral("192.168.1.128"));
     EXPECT_EQ(dialog.logic.foundAddress, Ip(192, 168, 1, 128));
@@ -114,7 +114,7 @@ TEST(SearchIpDialogTest, FreeAddressFillsTheBarShowsItAndEndsWithOk) {
 TEST(SearchIpDialogTest, CheckOfAnAnsweringAddressEndsWithOkAndNoResult) {
     auto prober = std::make_shared<ScriptedProber>();
     WatchedDialog dialog(2, Ip(10, 1, 2, 3), Ip(255, 255, 255, 0), 3, 2000, prober);
-    EXPECT_EQ(dialog.RunGuarded(), platform::IDOK);
+    EXPECT_EQ(dialog.RunGuarded(), platform::kIdOk);
     EXPECT_EQ(dialog.logic.foundAddress, 0u);
     EXPECT_EQ(dialog.logic.foundMask, 0u);
     EXPECT_EQ(prober->Calls().size(), 3u);
@@ -137,10 +137,10 @@ TEST(SearchIpDialogTest, CancelWhileARequestIsOutstandingClosesAtOnce) {
         // The 20-ms timer moves the bar while the request blocks.
         barMoved = QTest::qWaitFor([&] { return dialog->Progress() > 0; }, 10000);
         outstandingAtCancel = !probe.Returned();
-        QTest::mouseClick(qobject_cast<QPushButton*>(dialog->window->Control(platform::IDCANCEL)),
+        QTest::mouseClick(qobject_cast<QPushButton*>(dialog->window->Control(platform::kIdCancel)),
                           Qt::LeftButton);
     });
-    EXPECT_EQ(dialog->RunGuarded(), platform::IDCANCEL);
+    EXPECT_EQ(dialog->RunGuarded(), platform::kIdCancel);
     EXPECT_TRUE(outstandingAtCancel);
     EXPECT_TRUE(barMoved);
     EXPECT_EQ(dialog->logic.foundAddress, 0u);
@@ -155,7 +155,7 @@ TEST(SearchIpDialogTest, EnterIsOkAndEscapeIsCancelWithoutResult) {
     const struct {
         Qt::Key key;
         int result;
-    } cases[] = {{Qt::Key_Return, platform::IDOK}, {Qt::Key_Escape, platform::IDCANCEL}};
+    } cases[] = {{Qt::Key_Return, platform::kIdOk}, {Qt::Key_Escape, platform::kIdCancel}};
     for (const auto& c : cases) {
         auto prober = std::make_shared<ScriptedProber>();
         BlockingProbe probe;
@@ -188,7 +188,7 @@ TEST(SearchIpDialogTest, DeniedEchoRequestsShowOneMessageAndCancel) {
         }
     });
     answer.start();
-    EXPECT_EQ(dialog.RunGuarded(), platform::IDCANCEL);
+    EXPECT_EQ(dialog.RunGuarded(), platform::kIdCancel);
     answer.stop();
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(shownText.toStdString(), res::LoadString(200));

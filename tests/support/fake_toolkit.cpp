@@ -58,7 +58,7 @@ int FakeBoxes::ShowMessage(std::string_view text, std::string_view caption, unsi
         answers.pop_front();
         return answer;
     }
-    return (type & 0xF) == platform::MB_YESNO ? platform::IDNO : platform::IDOK;
+    return (type & 0xF) == platform::kMbYesNo ? platform::kIdNo : platform::kIdOk;
 }
 
 int FakeMenu::ShowPopupMenu(int x, int y, const std::vector<platform::MenuItem>& items) {

@@ -15,7 +15,7 @@ namespace norvane::testing_support {
 // A toolkit without a window system, for the window logic's tests: every
 // control, row, box, menu, timer and started program is a value the test
 // reads and sets. Message boxes and menus answer from queues (a box without
-// a queued answer says IDOK, or IDNO for a question; a menu is dismissed).
+// a queued answer says kIdOk, or kIdNo for a question; a menu is dismissed).
 struct FakeControls : platform::DialogControls {
     struct Control {
         std::string text;
@@ -198,7 +198,7 @@ struct FakeFrame : platform::WindowFrame {
 // `fill` has had the logic (to set what the user would have entered).
 struct FakeDialogs : platform::DialogRunner {
     std::vector<int> templates;
-    int answer = platform::IDCANCEL;
+    int answer = platform::kIdCancel;
     std::function<void(platform::DialogLogic&)> fill;
 
     int DoModal(int templateId, platform::DialogLogic& logic) override {

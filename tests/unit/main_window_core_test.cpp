@@ -233,8 +233,8 @@ TEST_F(WindowCore, DuringTheWaitButtonsEndItAndTheDisabledListTakesNoDoubleClick
 
 TEST_F(WindowCore, TheTemporaryAddressStaysInTheListedRecordUntilTheNextRebuild) {
     Reply(1, Appliance(1, Ip(192, 168, 5, 9)));
-    fake.boxes.answers = {platform::IDYES};
-    fake.dialogs.answer = platform::IDOK;
+    fake.boxes.answers = {platform::kIdYes};
+    fake.dialogs.answer = platform::kIdOk;
     fake.dialogs.fill = [](platform::DialogLogic& logic) {
         auto& dialog = static_cast<address::CIpAdrDlg&>(logic);
         dialog.resultAddress = Ip(10, 1, 0, 77);
