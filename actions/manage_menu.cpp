@@ -102,8 +102,7 @@ void ManageDevice(DeviceActionWindow& window, const SelectedDevice& device, int 
                      address);
             break;
         case CommandDuvavi:
-            OpenPage(window, app::TailUrl(address, record.Text(protocol::kDuvaviUrlTail)),
-                     address);
+            OpenPage(window, app::TailUrl(address, record.Text(protocol::kDuvaviUrlTail)), address);
             break;
         default:
             break;

@@ -11,8 +11,8 @@ namespace norvane::actions {
 
 class DeviceActionWindow;
 
-using app::OfferBits;
 using app::OfferBit;
+using app::OfferBits;
 
 // Menu commands, also the way chosen without a menu; 0 is none.
 enum ManageCommand : int {

@@ -141,9 +141,9 @@ void CIpAdrDlg::OnOK() {
         if (fieldName != 0) {
             message = FormatWithName(res::kBlankFieldFormat, fieldName);
         } else if (resultAddress == 0 || resultMask == 0) {
-            message = FormatWithName(res::kInvalidValueFormat, resultAddress == 0
-                                                                   ? res::kAddressFieldName
-                                                                   : res::kMaskFieldName);
+            message =
+                FormatWithName(res::kInvalidValueFormat,
+                               resultAddress == 0 ? res::kAddressFieldName : res::kMaskFieldName);
         } else {
             const int answer =
                 RunSearch(kCheckAddress, resultAddress, resultMask, &found, &foundMask);

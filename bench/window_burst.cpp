@@ -184,7 +184,8 @@ WindowResult WindowBurst(norvane::app::MainWindow& dialog, int expected) {
         uint32_t meminfo[SK_MEMINFO_VARS] = {};
         socklen_t length = sizeof meminfo;
         if (dialog.Core().Client().Socket() >= 0 &&
-            getsockopt(dialog.Core().Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) == 0) {
+            getsockopt(dialog.Core().Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) ==
+                0) {
             result.mostQueued = std::max(result.mostQueued, meminfo[SK_MEMINFO_RMEM_ALLOC] / 2304);
         }
     });

@@ -75,7 +75,8 @@ ListenerReport WindowUnderFlood() {
         uint32_t meminfo[SK_MEMINFO_VARS] = {};
         socklen_t length = sizeof meminfo;
         if (dialog.Core().Client().Socket() >= 0 &&
-            getsockopt(dialog.Core().Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) == 0) {
+            getsockopt(dialog.Core().Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) ==
+                0) {
             report.drops = meminfo[SK_MEMINFO_DROPS];
         }
     });

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <array>
 
-
 namespace norvane::actions {
 namespace {
 

@@ -67,9 +67,8 @@ void DesktopLauncher::OpenShares(const std::string& address) {
 
 void DesktopLauncher::MapShare(const std::string& address) {
     const WaitCursor wait(window);
-    const bool hasPublic = WaitOnSmbThread(*window, [address] {
-        return ShareExists(address, kPublicShare, kSmbConnectTimeoutMs);
-    });
+    const bool hasPublic = WaitOnSmbThread(
+        *window, [address] { return ShareExists(address, kPublicShare, kSmbConnectTimeoutMs); });
     const std::string remoteName =
         "smb://" + address + "/" + (hasPublic ? std::string(kPublicShare) : std::string());
     CConnectDlg dialog(window, remoteName);

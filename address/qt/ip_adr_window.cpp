@@ -30,8 +30,8 @@ IpAdrWindow::IpAdrWindow(CIpAdrDlg& logic, QWidget* parent)
     auto* maskLabel =
         AddControl(CIpAdrDlg::kMaskLabel, Label("サブネットマスク(U)："), 7, 107, 68, 13);
     auto* maskCtrl = AddControl(CIpAdrDlg::kMask, new platform::CIPAddressCtrl, 94, 107, 92, 13);
-    auto* gatewayLabel = AddControl(CIpAdrDlg::kGatewayLabel,
-                                    Label("デフォルトゲートウェイ(&G)："), 7, 127, 84, 13);
+    auto* gatewayLabel =
+        AddControl(CIpAdrDlg::kGatewayLabel, Label("デフォルトゲートウェイ(&G)："), 7, 127, 84, 13);
     auto* gatewayCtrl =
         AddControl(CIpAdrDlg::kGateway, new platform::CIPAddressCtrl, 94, 127, 92, 13);
     addressLabel->setBuddy(addressCtrl);

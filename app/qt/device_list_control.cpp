@@ -12,12 +12,11 @@ namespace norvane::app {
 DeviceListControl::DeviceListControl(DeviceListView& view, DeviceListModel& model,
                                      DeviceSortProxy& proxy)
     : view(view), model(model), proxy(proxy) {
-    QObject::connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, &view,
-                     [this] {
-                         if (programmatic == 0 && userSelected) {
-                             userSelected();
-                         }
-                     });
+    QObject::connect(view.selectionModel(), &QItemSelectionModel::selectionChanged, &view, [this] {
+        if (programmatic == 0 && userSelected) {
+            userSelected();
+        }
+    });
 }
 
 template <typename Change>

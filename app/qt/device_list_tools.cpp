@@ -10,8 +10,8 @@
 #include <QSaveFile>
 #include <QTreeView>
 
-#include "app/qt/cell_tooltip.h"
 #include "app/csv_writer.h"
+#include "app/qt/cell_tooltip.h"
 #include "app/qt/device_sort_proxy.h"
 #include "res/string_table.h"
 

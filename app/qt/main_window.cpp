@@ -87,9 +87,9 @@ MainWindow::MainWindow(QWidget* parent) : TemplateDialog(parent, 369, 183) {
     status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     status->setTextFormat(Qt::PlainText);
 
-    core = std::make_unique<CKESTRILDlg>(platform::WindowToolkit{
-        *this, *listControl, *this, *this, *this, messageTarget, profile, launcher, *this,
-        dialogs});
+    core = std::make_unique<CKESTRILDlg>(platform::WindowToolkit{*this, *listControl, *this, *this,
+                                                                 *this, messageTarget, profile,
+                                                                 launcher, *this, dialogs});
     listControl->SetUserSelectionHandler([this] { core->OnListSelectionChanged(); });
 }
 
@@ -144,8 +144,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 bool MainWindow::SetPlacement(const std::vector<uint8_t>& bytes) {
-    const std::optional<WindowPlacement> placement = WindowPlacement::Decode(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    const std::optional<WindowPlacement> placement = WindowPlacement::Decode(QByteArray(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
     if (!placement) {
         return false;
     }

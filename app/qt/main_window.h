@@ -5,10 +5,10 @@
 
 #include "actions/qt/desktop_launcher.h"
 #include "address/qt/qt_dialog_runner.h"
+#include "app/control_ids.h"
 #include "app/main_dialog.h"
 #include "app/qt/anchored_layout.h"
 #include "app/qt/device_list_control.h"
-#include "app/control_ids.h"
 #include "platform/qt/profile.h"
 #include "platform/qt/qt_message_target.h"
 #include "platform/qt/template_dialog.h"

@@ -29,9 +29,8 @@ std::optional<std::vector<uint8_t>> Profile::GetBinary(const std::string& sectio
 
 void Profile::WriteBinary(const std::string& section, const std::string& name,
                           const std::vector<uint8_t>& value) {
-    settings.setValue(Key(section, name),
-                      QByteArray(reinterpret_cast<const char*>(value.data()),
-                                 static_cast<qsizetype>(value.size())));
+    settings.setValue(Key(section, name), QByteArray(reinterpret_cast<const char*>(value.data()),
+                                                     static_cast<qsizetype>(value.size())));
 }
 
 std::optional<int> Profile::GetInt(const std::string& section, const std::string& name) const {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -15,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -107,8 +107,8 @@ protected:
         const QString path = Path(relative);
         const QString out = Path(tag + ".") + "$$";
         const QString talk = noisy ? QStringLiteral("echo started-program-output\n") : QString();
-        WriteFile(path, ("#!/bin/sh\n" + talk + "printf '%s\\0' \"$@\" > \"" + out + ".tmp\"\nmv \"" + out +
-                         ".tmp\" \"" + out + "\"\n")
+        WriteFile(path, ("#!/bin/sh\n" + talk + "printf '%s\\0' \"$@\" > \"" + out +
+                         ".tmp\"\nmv \"" + out + ".tmp\" \"" + out + "\"\n")
                             .toLocal8Bit());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
@@ -501,7 +501,8 @@ TEST_F(UrlOpening, StartedProgramsWriteNothingToOurStandardOutput) {
         }
         std::fflush(stdout);
         const int saved = dup(STDOUT_FILENO);
-        const int file = open(captured.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int file =
+            open(captured.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(file, STDOUT_FILENO);
         close(file);
         Open(option, "http://10.0.0.3/");

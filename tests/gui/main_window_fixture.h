@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/qt/main_window.h"
-#include "tests/support/main_window_inspector.h"
 #include "main_window_support.h"
+#include "tests/support/main_window_inspector.h"
 
 namespace norvane::testing_support {
 

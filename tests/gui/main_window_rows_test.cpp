@@ -74,12 +74,13 @@ protected:
     void Run(const Step& step, uint32_t kindFlags) {
         switch (step.what) {
             case Step::Reply: {
-                const uint32_t flags =
-                    step.flags | (step.kind == 2 ? uint32_t{protocol::FlagKind2Layout} : 0u) | kindFlags;
+                const uint32_t flags = step.flags |
+                                       (step.kind == 2 ? uint32_t{protocol::FlagKind2Layout} : 0u) |
+                                       kindFlags;
                 const DeviceRecord record =
                     Appliance(step.mac, flags, ("NAS-" + std::to_string(step.mac)).c_str());
                 dialog->Core().Client().StoreRecord(record.Image().data(), step.kind == 1 ? 1 : 2,
-                                             step.kind);
+                                                    step.kind);
                 break;
             }
             case Step::Notify:
@@ -97,8 +98,9 @@ protected:
     // shows. `awaited` is the address awaited before the notification.
     void ExpectRebuilt(const std::optional<protocol::MacAddress>& awaited,
                        const std::string& where) {
-        std::array<std::vector<DeviceRecord>, 3> tables = {
-            dialog->Core().Client().Table(1), dialog->Core().Client().Table(2), dialog->Core().Client().Table(3)};
+        std::array<std::vector<DeviceRecord>, 3> tables = {dialog->Core().Client().Table(1),
+                                                           dialog->Core().Client().Table(2),
+                                                           dialog->Core().Client().Table(3)};
         const DeviceRows rebuilt = BuildRows({&tables[0], &tables[1], &tables[2]}, awaited);
         const MainWindow& window = *dialog;
         ASSERT_EQ(window.Core().rowRefs(), rebuilt.rowRefs) << where;
@@ -117,7 +119,8 @@ protected:
             rebuilt.rowRefs.empty() ? -1 : std::max(rebuilt.pendingRow, 0);
         EXPECT_EQ(dialog->Core().SelectedRow(), expectedSelection) << where;
         if (awaited) {
-            EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), rebuilt.pendingRow == -1 ? 1 : 0) << where;
+            EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), rebuilt.pendingRow == -1 ? 1 : 0)
+                << where;
         }
     }
 };

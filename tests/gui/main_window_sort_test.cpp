@@ -58,7 +58,8 @@ protected:
             return "(none)";
         }
         const protocol::ListRowRef ref = dialog->Core().rowRefs()[static_cast<size_t>(row)];
-        return dialog->Core().listedRecords()[ref.recordKind - 1][ref.index].Text(protocol::kHostName);
+        return dialog->Core().listedRecords()[ref.recordKind - 1][ref.index].Text(
+            protocol::kHostName);
     }
     std::string ShownFirst() const {
         return dialog->List()->model()->index(0, 0).data().toString().toStdString();

@@ -25,15 +25,15 @@ using protocol::Block;
 using protocol::DeviceRecord;
 using protocol::FlagRemoteDesktop;
 using Runs = std::vector<std::vector<std::string>>;
+using app::OfferDuvavi;
+using app::OfferRavarOdor;
+using app::OfferRemoteDesktop;
+using app::OfferWebUi;
 using testing_support::ActionWindowDouble;
 using testing_support::FakeDesktop;
 using testing_support::Ip;
 using testing_support::ModalAnswerer;
 using testing_support::RecordBuilder;
-using app::OfferDuvavi;
-using app::OfferRavarOdor;
-using app::OfferRemoteDesktop;
-using app::OfferWebUi;
 
 // What the user saw: the menu's items ("-" for a separator) and where it
 // opened, or the message box's text.

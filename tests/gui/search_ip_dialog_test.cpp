@@ -53,7 +53,8 @@ public:
 
     class Window : public SearchIpWindow {
     public:
-        explicit Window(WatchedDialog& watched) : SearchIpWindow(watched.logic, nullptr), watched(watched) {}
+        explicit Window(WatchedDialog& watched)
+            : SearchIpWindow(watched.logic, nullptr), watched(watched) {}
 
     protected:
         void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {

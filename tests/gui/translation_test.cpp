@@ -29,8 +29,8 @@
 #include "address/qt/qt_dialog_runner.h"
 #include "address/qt/search_ip_window.h"
 #include "address/search_ip_dialog.h"
-#include "app/qt/about_dialog.h"
 #include "app/device_rows.h"
+#include "app/qt/about_dialog.h"
 #include "free_address_prober.h"
 #include "main_window_fixture.h"
 #include "platform/qt/message_box.h"
@@ -211,7 +211,8 @@ TEST_P(TranslationTest, TheManagementMenuSpeaksTheLanguage) {
         return true;
     });
     actions::ShowManageMenu(
-        owner, 0, 0, app::OfferWebUi | app::OfferRavarOdor | app::OfferDuvavi | app::OfferRemoteDesktop);
+        owner, 0, 0,
+        app::OfferWebUi | app::OfferRavarOdor | app::OfferDuvavi | app::OfferRemoteDesktop);
     ASSERT_EQ(items.size(), 4);
     for (const QString& item : items) {
         EXPECT_EQ(HasJapanese(item), language == "ja") << item.toStdString();

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/qt/main_window.h"
-#include "tests/support/main_window_inspector.h"
 #include "tests/lab/lab_fixture.h"
+#include "tests/support/main_window_inspector.h"
 #include "tests/support/qt/main_window_support.h"
 
 namespace norvane::lab {
@@ -48,7 +48,8 @@ TEST(MainWindowLab, ListsEveryKindAndIdlesAfterTenTicks) {
     dialog.show();
     QAbstractItemModel* model = dialog.List()->model();
     const bool listed = QTest::qWaitFor([&] { return model->rowCount() == 3; }, 5000);
-    const bool idle = QTest::qWaitFor([&] { return Inspect(dialog.Core()).ticksLeft() == 0; }, 15000);
+    const bool idle =
+        QTest::qWaitFor([&] { return Inspect(dialog.Core()).ticksLeft() == 0; }, 15000);
     std::fflush(stdout);
     const std::string trace = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(listed);

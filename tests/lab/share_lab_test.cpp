@@ -19,9 +19,9 @@
 
 #include "action_window_double.h"
 #include "actions/qt/connect_dialog.h"
+#include "actions/qt/share_probe.h"
 #include "actions/selected_device.h"
 #include "actions/share_access.h"
-#include "actions/qt/share_probe.h"
 #include "app/qt/main_window.h"
 #include "fake_desktop.h"
 #include "main_window_support.h"

@@ -14,16 +14,16 @@
 #include <vector>
 
 #include "address/ip_adr_dialog.h"
+#include "address/qt/ip_adr_window.h"
 #include "address/search_ip_dialog.h"
 #include "address/temporary_record.h"
 #include "app/qt/main_window.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
-#include "address/qt/ip_adr_window.h"
-#include "tests/support/main_window_inspector.h"
 #include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
+#include "tests/support/main_window_inspector.h"
 #include "tests/support/qt/main_window_support.h"
 
 namespace norvane::lab {
@@ -161,7 +161,8 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
 
         // The wait ends with the appliance's own report selected.
         selectedName.clear();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(window.Core()).addressSetting() == 0; }, 10000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Inspect(window.Core()).addressSetting() == 0; }, 10000))
             << c.name;
         EXPECT_EQ(selectedName, c.name);
         EXPECT_TRUE(selectedAddress.startsWith(QString(c.address) + " "))

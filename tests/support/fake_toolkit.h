@@ -35,9 +35,13 @@ struct FakeControls : platform::DialogControls {
     // The controls of the main window's template.
     static FakeControls MainWindow();
 
-    void EnableControl(int id, bool enable) override { At(id, [&](Control& c) { c.enabled = enable; }); }
+    void EnableControl(int id, bool enable) override {
+        At(id, [&](Control& c) { c.enabled = enable; });
+    }
     bool IsControlEnabled(int id) const override { return Has(id) && controls.at(id).enabled; }
-    void ShowControl(int id, bool show) override { At(id, [&](Control& c) { c.shown = show; }); }
+    void ShowControl(int id, bool show) override {
+        At(id, [&](Control& c) { c.shown = show; });
+    }
     void SetControlText(int id, std::string_view text) override {
         At(id, [&](Control& c) { c.text = std::string(text); });
     }
@@ -47,7 +51,9 @@ struct FakeControls : platform::DialogControls {
         x = Has(id) ? id : 0;
         y = Has(id) ? id + 1 : 0;
     }
-    void SetCheck(int id, bool checked) override { At(id, [&](Control& c) { c.checked = checked; }); }
+    void SetCheck(int id, bool checked) override {
+        At(id, [&](Control& c) { c.checked = checked; });
+    }
     bool IsChecked(int id) const override { return Has(id) && controls.at(id).checked; }
     void SetAddress(int id, uint32_t value) override {
         At(id, [&](Control& c) {
@@ -60,8 +66,12 @@ struct FakeControls : platform::DialogControls {
         return Has(id) ? controls.at(id).fields : 0;
     }
     void SetAddressFieldFocus(int id, int) override { focused = id; }
-    void SetProgress(int id, int percent) override { At(id, [&](Control& c) { c.progress = percent; }); }
-    void PlayAnimation(int id, bool play) override { At(id, [&](Control& c) { c.playing = play; }); }
+    void SetProgress(int id, int percent) override {
+        At(id, [&](Control& c) { c.progress = percent; });
+    }
+    void PlayAnimation(int id, bool play) override {
+        At(id, [&](Control& c) { c.playing = play; });
+    }
     void SetTitle(std::string_view text) override { title = std::string(text); }
     std::string Title() const override { return title; }
     void EndDialog(int result) override { endedWith = result; }

@@ -121,17 +121,29 @@ TEST_F(WindowCore, ARebuildSelectsRowZeroThePendingRowOrWhatTheUserChose) {
         uint8_t selected;
     } cases[] = {
         {"nothing chosen: row 0, also after a repeated reply",
-         {Answer(1), Answer(2), Answer(3), Answer(1)}, 1, 2},
+         {Answer(1), Answer(2), Answer(3), Answer(1)},
+         1,
+         2},
         {"a chosen appliance stays selected when another answers again",
-         {Answer(1), Answer(2), Answer(3), Select(2), Answer(1)}, 1, 3},
-        {"and when it answers again itself", {Answer(1), Answer(2), Answer(3), Select(1), Answer(2)},
-         1, 2},
+         {Answer(1), Answer(2), Answer(3), Select(2), Answer(1)},
+         1,
+         3},
+        {"and when it answers again itself",
+         {Answer(1), Answer(2), Answer(3), Select(1), Answer(2)},
+         1,
+         2},
         {"known by its table: the same hardware address in another table is another appliance",
-         {Answer(1), Answer(1, 3), Select(1), Answer(1)}, 3, 1},
+         {Answer(1), Answer(1, 3), Select(1), Answer(1)},
+         3,
+         1},
         {"a new search forgets the choice",
-         {Answer(1), Answer(2), Select(1), {Step::NewSearch}, Answer(1), Answer(2)}, 1, 1},
+         {Answer(1), Answer(2), Select(1), {Step::NewSearch}, Answer(1), Answer(2)},
+         1,
+         1},
         {"the awaited appliance wins over the choice",
-         {Answer(1), Answer(2), Answer(3), Select(0), {Step::Wait, 1, 3}, Answer(3)}, 1, 3},
+         {Answer(1), Answer(2), Answer(3), Select(0), {Step::Wait, 1, 3}, Answer(3)},
+         1,
+         3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -252,8 +264,7 @@ TEST_F(WindowCore, TheTemporaryAddressStaysInTheListedRecordUntilTheNextRebuild)
     EXPECT_EQ(fake.dialogs.templates, std::vector<int>{address::CIpAdrDlg::kTemplate});
     // A reply rebuilds the list from the tables: the appliance's own report.
     Reply(1, Appliance(1, Ip(192, 168, 5, 9)));
-    EXPECT_EQ(window->listedRecords()[0][0].GetBlock(Block::Primary).address,
-              Ip(192, 168, 5, 9));
+    EXPECT_EQ(window->listedRecords()[0][0].GetBlock(Block::Primary).address, Ip(192, 168, 5, 9));
 }
 
 TEST_F(WindowCore, AManagementPageThatWouldLeaveTheApplianceIsNotOpened) {
