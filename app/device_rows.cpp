@@ -39,7 +39,8 @@ const std::array<ColumnSpec, kColumnCount> kColumns = {{
 namespace {
 
 bool UsesAdapterLayout(const DeviceRecord& record, uint32_t recordKind) {
-    return recordKind == 3 || (record.flags() & protocol::FlagAdapters12) != 0;
+    return recordKind == protocol::kRecordTorvexArrays ||
+           (record.flags() & protocol::FlagAdapters12) != 0;
 }
 
 }  // namespace
@@ -74,8 +75,9 @@ RowCells CellsOf(const DeviceRecord& record, uint32_t recordKind) {
 
 ListRowRef RowRefOf(uint32_t recordKind, uint32_t index) {
     // Kind 1 is the only layout of the first family's replies.
-    const uint32_t packetIdKind =
-        recordKind == 1 ? protocol::kPacketIdQuintor : protocol::kPacketIdTorvex;
+    const uint32_t packetIdKind = recordKind == protocol::kRecordQuintor
+                                      ? protocol::kPacketIdQuintor
+                                      : protocol::kPacketIdTorvex;
     return {packetIdKind, recordKind, index};
 }
 

@@ -7,6 +7,7 @@
 #include "platform/message_box.h"
 #include "platform/qt/qt_text.h"
 #include "res/string_table.h"
+#include "res/text_ids.h"
 
 namespace norvane::app {
 
@@ -29,7 +30,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : TemplateDialog(parent, 145, 105) {
     auto* icon = new QLabel;
     icon->setPixmap(AppIcon().pixmap(32, 32));
     AddControl(-1, icon, 63, 24, 0, 0)->resize(32, 32);
-    const std::string_view name = res::LoadString(121);
+    const std::string_view name = res::LoadString(res::kProductNameText);
     AddControl(-1, CentredText(platform::FromUtf8(name)), 23, 6, 97, 8);
     AddControl(-1, CentredText(QStringLiteral("Ver 1.70")), 53, 53, 38, 8);
     AddControl(-1, new QLabel(QStringLiteral("Copyright (C) TORVEX")), 7, 71, 130, 8);
