@@ -44,11 +44,21 @@ std::string Text(int id) {
     return std::string(res::LoadString(id));
 }
 
+// Counts the addresses asked for: one look at the adapters each.
+struct CountingSource : net::FixedSource {
+    int asked = 0;
+    std::vector<net::AdapterFacts> Adapters() override {
+        ++asked;
+        return FixedSource::Adapters();
+    }
+};
+
 class WindowCore : public ::testing::Test {
 protected:
     void SetUp() override {
         window.reset();
         fake = FakeToolkit();
+        source.asked = 0;
         source.adapters = {net::Adapter("eth0", {0, 0, 0, 0, 0, 1}, "10.1.0.5", "255.255.255.0")};
         prober->fallback = address::testing::ScriptedProber::kTimeout;
         window = std::make_unique<CKESTRILDlg>(fake.Toolkit());
@@ -94,7 +104,7 @@ protected:
     }
 
     FakeToolkit fake;
-    net::FixedSource source;
+    CountingSource source;
     std::shared_ptr<address::testing::ScriptedProber> prober =
         std::make_shared<address::testing::ScriptedProber>();
     std::unique_ptr<CKESTRILDlg> window;
@@ -241,6 +251,28 @@ TEST_F(WindowCore, DuringTheWaitButtonsEndItAndTheDisabledListTakesNoDoubleClick
     EXPECT_EQ(Inspect(*window).endpointOpen(), 1);
     EXPECT_EQ(fake.timer.running.size(), 1u);
     ExpectNothingDone();
+}
+
+TEST_F(WindowCore, ACallWithoutTheFlagShowsMessage130BeforeAnyAddress) {
+    Reply(2, Appliance(1));
+    window->OnCommand(kNasCallButton);
+    ASSERT_EQ(fake.boxes.shown.size(), 1u);
+    EXPECT_EQ(fake.boxes.shown[0].text, Text(res::kNotSupportedText));
+    EXPECT_EQ(fake.boxes.shown[0].caption, Text(res::kProductNameText));
+    EXPECT_EQ(source.asked, 0);
+}
+
+TEST_F(WindowCore, ACallAsksTheAddressOnceAndLeavesTheEndpointClosed) {
+    Reply(1, RecordBuilder(RecordBuilder()
+                               .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, 1})
+                               .Address(Block::Primary, Ip(10, 1, 0, 32)))
+                 .Flags(protocol::FlagDeviceCall)
+                 .Build());
+    window->OnCommand(kNasCallButton);
+    EXPECT_EQ(source.asked, 1);
+    EXPECT_EQ(Inspect(*window).endpointOpen(), 0);
+    EXPECT_EQ(fake.controls.ControlText(kReSearchButton), Text(res::kReSearchText));
+    EXPECT_TRUE(fake.boxes.shown.empty());
 }
 
 TEST_F(WindowCore, TheTemporaryAddressStaysInTheListedRecordUntilTheNextRebuild) {
