@@ -60,7 +60,8 @@ ordered_json AddressBlockFields(const DeviceRecord& record, uint32_t recordKind,
 
 // The blocks the row shows: primary alone, or the four adapters.
 ordered_json AddressBlocks(const DeviceRecord& record, uint32_t recordKind) {
-    const bool adapterLayout = recordKind == 3 || (record.flags() & protocol::FlagAdapters12) != 0;
+    const bool adapterLayout = recordKind == protocol::kRecordTorvexArrays ||
+                               (record.flags() & protocol::FlagAdapters12) != 0;
     ordered_json blocks = ordered_json::array();
     for (const BlockSpec& spec : kBlocks) {
         if ((spec.block == Block::Primary) != adapterLayout) {

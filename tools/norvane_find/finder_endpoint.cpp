@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "net/socket_error_text.h"
+#include "protocol/host_conf_packet.h"
 
 namespace norvane::find {
 
 namespace {
 
 constexpr uint32_t kDevicesChanged = 1124;
-constexpr uint16_t kAppliancePort = 2010;
 constexpr auto kRebuildInterval = std::chrono::milliseconds(5);
 constexpr auto kStopCheckInterval = std::chrono::milliseconds(50);
 
@@ -37,7 +37,7 @@ bool FinderEndpoint::Open() {
 
 bool FinderEndpoint::Search() {
     int error = 0;
-    if (client.Search(kAppliancePort, nullptr, &error) == 0) {
+    if (client.Search(protocol::kAppliancePort, nullptr, &error) == 0) {
         std::fprintf(stderr, "norvane-find: cannot send the search request: %s\n",
                      net::SocketErrorText(error).c_str());
         return false;

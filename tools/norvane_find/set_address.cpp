@@ -9,6 +9,7 @@
 #include "address/search_params.h"
 #include "address/temporary_record.h"
 #include "net/socket_error_text.h"
+#include "protocol/host_conf_packet.h"
 #include "tools/norvane_find/address_network.h"
 #include "tools/norvane_find/finder_endpoint.h"
 #include "tools/norvane_find/row_output.h"
@@ -17,7 +18,6 @@ namespace norvane::find {
 
 namespace {
 
-constexpr uint16_t kAppliancePort = 2010;
 // The first search waits this long at most for the appliance.
 constexpr double kFindSeconds = 3;
 // The address dialog's check.
@@ -137,8 +137,8 @@ int RunSetAddress(const FindOptions& options) {
         pending = options.mac;
     }
     int error = 0;
-    if (!endpoint.Open() ||
-        endpoint.client.SendSetAddress(kAppliancePort, &ref, record, nullptr, &error) == 0) {
+    if (!endpoint.Open() || endpoint.client.SendSetAddress(protocol::kAppliancePort, &ref, record,
+                                                           nullptr, &error) == 0) {
         std::fprintf(stderr, "norvane-find: cannot send the set-address request: %s\n",
                      net::SocketErrorText(error).c_str());
         return 1;
