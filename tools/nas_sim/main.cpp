@@ -10,9 +10,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "net/ws2_base.h"
 #include "norvane/version.h"
 #include "protocol/device_record.h"
+#include "tools/nas_sim/description_file.h"
 #include "tools/nas_sim/sim_device.h"
 #include "tools/nas_sim/sim_options.h"
 #include "tools/nas_sim/sim_responder.h"
@@ -165,13 +164,11 @@ int main(int argc, char** argv) {
     if (!MayRunHere(options)) {
         return 1;
     }
-    std::ifstream file(options.file);
-    std::stringstream text;
-    text << file.rdbuf();
-    auto devices = norvane::nas_sim::LoadDevices(text.str(), &error);
-    if (!file || !devices) {
-        std::fprintf(stderr, "nas-sim: %s: %s\n", options.file.c_str(),
-                     file ? error.c_str() : "cannot read");
+    const std::optional<std::string> text =
+        norvane::nas_sim::ReadDescriptionFile(options.file, &error);
+    auto devices = text ? norvane::nas_sim::LoadDevices(*text, &error) : std::nullopt;
+    if (!devices) {
+        std::fprintf(stderr, "nas-sim: %s: %s\n", options.file.c_str(), error.c_str());
         return 1;
     }
 
