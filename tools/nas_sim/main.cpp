@@ -23,6 +23,7 @@
 #include "tools/nas_sim/sim_device.h"
 #include "tools/nas_sim/sim_options.h"
 #include "tools/nas_sim/sim_responder.h"
+#include "tools/nas_sim/web_server.h"
 
 extern char** environ;
 
@@ -184,6 +185,15 @@ int main(int argc, char** argv) {
                      openError);
         return 1;
     }
+    // After the stop signals are blocked: its threads must not take them.
+    norvane::nas_sim::WebServer pages;
+    if (options.webPages && !pages.Start(*devices, &error)) {
+        std::fprintf(stderr, "nas-sim: %s\n", error.c_str());
+        return 1;
+    }
+    for (const uint16_t port : pages.Ports()) {
+        std::fprintf(stderr, "nas-sim: management pages on TCP port %u\n", port);
+    }
     std::printf("ready %zu\n", devices->size());
     std::fflush(stdout);
 
@@ -217,6 +227,9 @@ int main(int argc, char** argv) {
                 for (const auto& move : outcome.moves) {
                     MoveInterfaceAddress(move, local);
                 }
+            }
+            if (!outcome.moves.empty()) {
+                pages.Update(*devices);
             }
         }
     }

@@ -13,6 +13,7 @@ struct SimOptions {
     std::string file;
     uint16_t port = 2010;
     bool moveInterface = false;
+    bool webPages = false;
     bool allowHostNetwork = false;
     bool help = false;
     std::vector<Extra> extras;
