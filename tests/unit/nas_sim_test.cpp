@@ -114,6 +114,16 @@ TEST(NasSimDevices, DeepOrHugeTextsAreRefusedInFewWords) {
         EXPECT_FALSE(LoadDevices(text, &error).has_value());
         EXPECT_NE(error.find("nested more than 16 levels deep"), std::string::npos) << error;
     }
+    // Repeats among many keys are found at once, not by comparing each key with
+    // every other, which would take minutes here.
+    std::string manyKeys = "{\"devices\":[],";
+    for (int i = 0; i < 150000; ++i) {
+        manyKeys += "\"k" + std::to_string(i) + "\":0,";
+    }
+    manyKeys += "\"k7\":0}";
+    std::string repeated;
+    EXPECT_FALSE(LoadDevices(manyKeys, &repeated).has_value());
+    EXPECT_NE(repeated.find("the key \"k7\" appears twice"), std::string::npos) << repeated;
     // A description nests five levels deep: far within the bound.
     Load(R"({"devices":[{"adapters":[{"address":"10.1.0.11"}]}]})");
     // A wrong value is shown by its start only.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "protocol/cp932_text.h"
 #include "protocol/little_endian.h"
@@ -389,7 +390,7 @@ SimDevice ReadDevice(const json& device, size_t index) {
 // The parser itself keeps the last of two equal keys and nests as deep as
 // the text does; a description is a few levels deep and names each key once.
 json ParseChecked(std::string_view text) {
-    std::vector<std::vector<std::string>> objectKeys;  // of each open object
+    std::vector<std::unordered_set<std::string>> objectKeys;  // of each open object
     const json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& parsed) {
         switch (event) {
             case json::parse_event_t::object_start:
@@ -406,12 +407,11 @@ json ParseChecked(std::string_view text) {
                 objectKeys.pop_back();
                 break;
             case json::parse_event_t::key: {
-                std::vector<std::string>& keys = objectKeys.back();
                 const std::string& key = parsed.get_ref<const std::string&>();
-                if (std::find(keys.begin(), keys.end(), key) != keys.end()) {
-                    throw BadDescription("the key \"" + key + "\" appears twice in one object");
+                if (!objectKeys.back().insert(key).second) {
+                    throw BadDescription("the key \"" + Shortened(key, 80) +
+                                         "\" appears twice in one object");
                 }
-                keys.push_back(key);
                 break;
             }
             default:
