@@ -25,9 +25,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${NORVANE_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Programs it starts rather than links: xdg-open for pages and shares, ip for
 # nas-sim's moved addresses; Japanese needs a CJK font, Qt's own texts their
-# translation.
+# translation. マウント mounts through GVfs (its smb backend and FUSE folder),
+# Remote Desktop starts an RDP client.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libsmbclient")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "fonts-ipafont-gothic | fonts-noto-cjk, qt6-translations-l10n, iproute2")
+    "fonts-ipafont-gothic | fonts-noto-cjk, qt6-translations-l10n, iproute2, gvfs, gvfs-backends, gvfs-fuse, freerdp2-x11 | remmina")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/command_line.h"
 #include "app/qt/main_window.h"
 #include "app/qt/screenshot_hook.h"
 #include "norvane/version.h"
@@ -13,6 +14,8 @@ class CKESTRILApp {
 public:
     int InitInstance(int& argc, char** argv) {
         QApplication application(argc, argv);
+        // Docks match the window to its menu entry by this name.
+        QGuiApplication::setDesktopFileName(QStringLiteral("com.torvex.Norvane"));
         platform::InstallUiTranslator();
         ScheduleScreenshot();
         MainWindow dialog;
@@ -24,8 +27,9 @@ public:
 }  // namespace norvane::app
 
 int main(int argc, char** argv) {
-    if (norvane::PrintVersionIfAsked(argc, argv, "norvane")) {
-        return 0;
+    // Before any toolkit object: --help needs no display.
+    if (const std::optional<int> status = norvane::app::AnswerCommandLine(argc, argv)) {
+        return *status;
     }
     norvane::app::CKESTRILApp app;
     return app.InitInstance(argc, argv);

@@ -1,7 +1,13 @@
 // The simulator's decisions, without a network.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "protocol/host_conf_packet.h"
+#include "tools/nas_sim/description_file.h"
 #include "tools/nas_sim/sim_device.h"
 #include "tools/nas_sim/sim_options.h"
 #include "tools/nas_sim/sim_responder.h"
@@ -76,6 +82,11 @@ TEST(NasSimDevices, MistakesInTheFileAreNamedWithTheDeviceKeyAndReason) {
         {R"([{"primary":{"gateway":"x"}}])", "primary.gateway is not an IPv4 address"},
         {R"({"devices":)", "parse"},
         {R"({"appliances":[]})", "must hold {\"devices\""},
+        {R"({"devices":[],"devcies":[]})", "unknown key \"devcies\" beside \"devices\""},
+        {R"({"devices":[],"devices":[{"name":"A"}]})", "\"devices\" appears twice"},
+        {R"([{"name":"A","kind":2,"name":"B"}])", "\"name\" appears twice"},
+        {R"([{"primary":{"mac":"00:11:22:33:44:55","mac":"00:11:22:33:44:56"}}])",
+         "\"mac\" appears twice"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -90,6 +101,80 @@ TEST(NasSimDevices, MistakesInTheFileAreNamedWithTheDeviceKeyAndReason) {
     EXPECT_EQ(edge[0].record.osCode(), 4294967295u);
     EXPECT_EQ(edge[0].record.Volume(0).freePercent, 255);
     EXPECT_EQ(edge[1].record.Array(0).failedDisks, 65535);
+}
+
+TEST(NasSimDevices, DeepOrHugeTextsAreRefusedInFewWords) {
+    const std::string deepList(100000, '[');
+    std::string deepObjects = "{\"devices\":[";
+    for (int i = 0; i < 100000; ++i) {
+        deepObjects += "{\"primary\":";
+    }
+    for (const std::string& text : {deepList, deepObjects}) {
+        std::string error;
+        EXPECT_FALSE(LoadDevices(text, &error).has_value());
+        EXPECT_NE(error.find("nested more than 16 levels deep"), std::string::npos) << error;
+    }
+    // Repeats among many keys are found at once, not by comparing each key with
+    // every other, which would take minutes here.
+    std::string manyKeys = "{\"devices\":[],";
+    for (int i = 0; i < 150000; ++i) {
+        manyKeys += "\"k" + std::to_string(i) + "\":0,";
+    }
+    manyKeys += "\"k7\":0}";
+    std::string repeated;
+    EXPECT_FALSE(LoadDevices(manyKeys, &repeated).has_value());
+    EXPECT_NE(repeated.find("the key \"k7\" appears twice"), std::string::npos) << repeated;
+    // A description nests five levels deep: far within the bound.
+    Load(R"({"devices":[{"adapters":[{"address":"10.1.0.11"}]}]})");
+    // A wrong value is shown by its start only.
+    const struct {
+        std::string text;
+        const char* says;
+    } huge[] = {
+        {"[[" + std::string(100000, '1') + "]]", "number overflow"},
+        {"[[\"" + std::string(100000, 'x') + "\"]]", "a device must be an object, not [\"xxx"},
+    };
+    for (const auto& c : huge) {
+        std::string error;
+        EXPECT_FALSE(LoadDevices(c.text, &error).has_value());
+        EXPECT_LT(error.size(), 400u) << error.substr(0, 400);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error.substr(0, 400);
+    }
+}
+
+TEST(NasSimDescriptionFile, OnlyASmallRegularFileIsRead) {
+    char folder[] = "/tmp/nas-sim-file-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string dir = folder;
+    std::ofstream(dir + "/small.json") << "[]";
+    std::ofstream(dir + "/full.json") << std::string(kMaxDescriptionBytes, ' ');
+    std::ofstream(dir + "/over.json") << std::string(kMaxDescriptionBytes + 1, ' ');
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* says;  // empty when read
+    } cases[] = {
+        {dir + "/small.json", ""},
+        {dir + "/full.json", ""},
+        {dir + "/over.json", "larger than 1048576 bytes"},
+        {"/dev/zero", "not a regular file"},
+        {dir + "/fifo", "not a regular file"},
+        {dir, "not a regular file"},
+        {dir + "/missing.json", "cannot read: No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const std::optional<std::string> text = ReadDescriptionFile(c.path, &error);
+        if (*c.says == '\0') {
+            EXPECT_TRUE(text.has_value()) << c.path << ": " << error;
+        } else {
+            EXPECT_FALSE(text.has_value()) << c.path;
+            EXPECT_EQ(error, c.says) << c.path;
+        }
+    }
+    std::string error;
+    EXPECT_EQ(ReadDescriptionFile(dir + "/small.json", &error).value_or(""), "[]");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(NasSimOptions, NumbersAreStrictAndEveryErrorSaysWhy) {

@@ -10,9 +10,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,9 +19,11 @@
 #include "net/ws2_base.h"
 #include "norvane/version.h"
 #include "protocol/device_record.h"
+#include "tools/nas_sim/description_file.h"
 #include "tools/nas_sim/sim_device.h"
 #include "tools/nas_sim/sim_options.h"
 #include "tools/nas_sim/sim_responder.h"
+#include "tools/nas_sim/web_server.h"
 
 extern char** environ;
 
@@ -165,13 +165,11 @@ int main(int argc, char** argv) {
     if (!MayRunHere(options)) {
         return 1;
     }
-    std::ifstream file(options.file);
-    std::stringstream text;
-    text << file.rdbuf();
-    auto devices = norvane::nas_sim::LoadDevices(text.str(), &error);
-    if (!file || !devices) {
-        std::fprintf(stderr, "nas-sim: %s: %s\n", options.file.c_str(),
-                     file ? error.c_str() : "cannot read");
+    const std::optional<std::string> text =
+        norvane::nas_sim::ReadDescriptionFile(options.file, &error);
+    auto devices = text ? norvane::nas_sim::LoadDevices(*text, &error) : std::nullopt;
+    if (!devices) {
+        std::fprintf(stderr, "nas-sim: %s: %s\n", options.file.c_str(), error.c_str());
         return 1;
     }
 
@@ -186,6 +184,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nas-sim: cannot listen on port %u: error %d\n", options.port,
                      openError);
         return 1;
+    }
+    // After the stop signals are blocked: its threads must not take them.
+    norvane::nas_sim::WebServer pages;
+    if (options.webPages && !pages.Start(*devices, &error)) {
+        std::fprintf(stderr, "nas-sim: %s\n", error.c_str());
+        return 1;
+    }
+    for (const uint16_t port : pages.Ports()) {
+        std::fprintf(stderr, "nas-sim: management pages on TCP port %u\n", port);
     }
     std::printf("ready %zu\n", devices->size());
     std::fflush(stdout);
@@ -220,6 +227,9 @@ int main(int argc, char** argv) {
                 for (const auto& move : outcome.moves) {
                     MoveInterfaceAddress(move, local);
                 }
+            }
+            if (!outcome.moves.empty()) {
+                pages.Update(*devices);
             }
         }
     }

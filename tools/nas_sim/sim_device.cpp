@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
+#include <unordered_set>
 
 #include "protocol/cp932_text.h"
 #include "protocol/little_endian.h"
@@ -56,8 +57,23 @@ constexpr std::array<std::string_view, 2> kDiskKeys = {"state", "progress"};
 constexpr std::array<std::string_view, 2> kArrayKeys = {"state", "failedDisks"};
 constexpr std::array<std::string_view, 2> kPatchKeys = {"offset", "hex"};
 
+// Deeper than any description needs: file, devices, device, adapters, block.
+constexpr int kMaxDepth = 16;
+
+// The start of a text for a message, cut between UTF-8 characters.
+std::string Shortened(std::string text, size_t most) {
+    if (text.size() > most) {
+        size_t cut = most;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+            --cut;
+        }
+        text = text.substr(0, cut) + "...";
+    }
+    return text;
+}
+
 std::string Quoted(const json& value) {
-    return value.dump(-1, ' ', false, json::error_handler_t::replace);
+    return Shortened(value.dump(-1, ' ', false, json::error_handler_t::replace), 80);
 }
 
 // `where` names the object ("" for the device itself, "volumes[1]" ...).
@@ -371,6 +387,41 @@ SimDevice ReadDevice(const json& device, size_t index) {
     return sim;
 }
 
+// The parser itself keeps the last of two equal keys and nests as deep as
+// the text does; a description is a few levels deep and names each key once.
+json ParseChecked(std::string_view text) {
+    std::vector<std::unordered_set<std::string>> objectKeys;  // of each open object
+    const json::parser_callback_t check = [&](int depth, json::parse_event_t event, json& parsed) {
+        switch (event) {
+            case json::parse_event_t::object_start:
+            case json::parse_event_t::array_start:
+                if (depth >= kMaxDepth) {
+                    throw BadDescription("nested more than " + std::to_string(kMaxDepth) +
+                                         " levels deep");
+                }
+                if (event == json::parse_event_t::object_start) {
+                    objectKeys.emplace_back();
+                }
+                break;
+            case json::parse_event_t::object_end:
+                objectKeys.pop_back();
+                break;
+            case json::parse_event_t::key: {
+                const std::string& key = parsed.get_ref<const std::string&>();
+                if (!objectKeys.back().insert(key).second) {
+                    throw BadDescription("the key \"" + Shortened(key, 80) +
+                                         "\" appears twice in one object");
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        return true;
+    };
+    return json::parse(text, check);
+}
+
 // "device 2 "KTR"" for messages: its place in the file, counted from 1,
 // and its name when it has one.
 std::string DeviceLabel(const json& device, size_t index) {
@@ -406,9 +457,16 @@ std::optional<uint32_t> ParseDotted(std::string_view text) {
 
 std::optional<std::vector<SimDevice>> LoadDevices(std::string_view text, std::string* error) {
     try {
-        const json file = json::parse(text);
+        const json file = ParseChecked(text);
         if (!file.is_array() && !(file.is_object() && file.contains("devices"))) {
             throw BadDescription("the file must hold {\"devices\": [...]} or a list of devices");
+        }
+        if (file.is_object() && file.size() > 1) {
+            for (const auto& [key, value] : file.items()) {
+                if (key != "devices") {
+                    throw BadDescription("unknown key \"" + key + "\" beside \"devices\"");
+                }
+            }
         }
         const json& list = file.is_array() ? file : file["devices"];
         if (!list.is_array()) {
@@ -425,8 +483,9 @@ std::optional<std::vector<SimDevice>> LoadDevices(std::string_view text, std::st
         }
         return devices;
     } catch (const std::exception& e) {
+        // The parser's own messages quote the token at fault whole.
         if (error != nullptr) {
-            *error = e.what();
+            *error = Shortened(e.what(), 300);
         }
         return std::nullopt;
     }

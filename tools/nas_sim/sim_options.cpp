@@ -12,11 +12,13 @@
 namespace norvane::nas_sim {
 
 const char* const kSimUsage =
-    "usage: nas-sim [--port N] [--move-interface] [--also-send KINDS] [--allow-host-network]\n"
-    "               DESCRIPTION.json\n"
+    "usage: nas-sim [--port N] [--move-interface] [--web-pages] [--also-send KINDS]\n"
+    "               [--allow-host-network] DESCRIPTION.json\n"
     "  Plays the appliances of DESCRIPTION.json (see tools/nas_sim/README.md).\n"
     "  --port N           listen on UDP port N, 1 to 65535 (default 2010)\n"
     "  --move-interface   an applied set-address request also moves the interface address\n"
+    "  --web-pages        serve a small page for each Web UI, RavarOdor and DUVAVI page the\n"
+    "                     appliances advertise (HTTP, on the ports their records name)\n"
     "  --also-send KINDS  after each reply also send broken datagrams; KINDS is a comma list\n"
     "                     of garbage, short, foreign, oversize, wrong-command\n"
     "  --allow-host-network  run even in the machine's own network namespace, where it\n"
@@ -75,6 +77,8 @@ bool ParseSimOptions(const std::vector<std::string>& args, SimOptions* options,
             options->help = true;
         } else if (arg == "--move-interface") {
             options->moveInterface = true;
+        } else if (arg == "--web-pages") {
+            options->webPages = true;
         } else if (arg == "--allow-host-network") {
             options->allowHostNetwork = true;
         } else if (arg == "--port" || arg == "--also-send") {

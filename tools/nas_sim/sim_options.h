@@ -14,6 +14,7 @@ struct SimOptions {
     std::string file;
     uint16_t port = protocol::kAppliancePort;
     bool moveInterface = false;
+    bool webPages = false;
     bool allowHostNetwork = false;
     bool help = false;
     std::vector<Extra> extras;
