@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "net/adapter_source.h"
+#include "net/rtnetlink_linux.h"
 
 namespace norvane::net {
 
@@ -23,74 +24,6 @@ namespace {
 
 // The valid lifetime of a static address; a lease has a finite one.
 constexpr uint32_t kInfiniteLifetime = 0xFFFFFFFF;
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd(fd) {}
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    ~Fd() {
-        if (fd >= 0) {
-            close(fd);
-        }
-    }
-    int get() const { return fd; }
-
-private:
-    int fd;
-};
-
-// Runs one rtnetlink dump and hands every answer to `visit`.
-bool Dump(uint16_t request, uint16_t answer, uint8_t family,
-          const std::function<void(const nlmsghdr*)>& visit) {
-    const Fd fd(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
-    if (fd.get() < 0) {
-        return false;
-    }
-    struct {
-        nlmsghdr header;
-        rtgenmsg body;
-    } message{};
-    message.header.nlmsg_len = sizeof(message);
-    message.header.nlmsg_type = request;
-    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
-    message.header.nlmsg_seq = 1;
-    message.body.rtgen_family = family;
-    if (send(fd.get(), &message, sizeof(message), 0) < 0) {
-        return false;
-    }
-    std::vector<char> buffer(65536);
-    for (;;) {
-        const ssize_t n = recv(fd.get(), buffer.data(), buffer.size(), 0);
-        if (n <= 0) {
-            return false;
-        }
-        auto length = static_cast<unsigned>(n);
-        for (auto* header = reinterpret_cast<const nlmsghdr*>(buffer.data());
-             NLMSG_OK(header, length); header = NLMSG_NEXT(header, length)) {
-            if (header->nlmsg_type == NLMSG_DONE) {
-                return true;
-            }
-            if (header->nlmsg_type == NLMSG_ERROR) {
-                return false;
-            }
-            if (header->nlmsg_type == answer) {
-                visit(header);
-            }
-        }
-    }
-}
-
-template <typename Body, typename Visit>
-void ForEachAttribute(const nlmsghdr* header, Visit visit) {
-    const auto* body = static_cast<const Body*>(NLMSG_DATA(header));
-    int length = static_cast<int>(header->nlmsg_len) - static_cast<int>(NLMSG_LENGTH(sizeof(Body)));
-    for (auto* attribute = reinterpret_cast<const rtattr*>(reinterpret_cast<const char*>(body) +
-                                                           NLMSG_ALIGN(sizeof(Body)));
-         RTA_OK(attribute, length); attribute = RTA_NEXT(attribute, length)) {
-        visit(attribute);
-    }
-}
 
 std::string Dotted(uint32_t networkOrder) {
     char text[INET_ADDRSTRLEN] = {};
@@ -165,7 +98,7 @@ Link* FindLink(std::vector<Link>& links, int index) {
 // Every interface with its name and hardware address; false when the
 // system cannot be asked.
 bool ReadLinks(std::vector<Link>* links) {
-    return Dump(RTM_GETLINK, RTM_NEWLINK, AF_UNSPEC, [&](const nlmsghdr* header) {
+    return Dump(RTM_GETLINK, RTM_NEWLINK, rtgenmsg{AF_UNSPEC}, [&](const nlmsghdr* header) {
         const auto* info = static_cast<const ifinfomsg*>(NLMSG_DATA(header));
         Link link;
         link.index = info->ifi_index;
@@ -188,7 +121,7 @@ bool ReadLinks(std::vector<Link>* links) {
 // The IPv4 addresses in the system's order; the first one's lifetime tells
 // whether the interface is configured by DHCP.
 void ReadAddresses(std::vector<Link>* links) {
-    Dump(RTM_GETADDR, RTM_NEWADDR, AF_INET, [&](const nlmsghdr* header) {
+    Dump(RTM_GETADDR, RTM_NEWADDR, rtgenmsg{AF_INET}, [&](const nlmsghdr* header) {
         const auto* info = static_cast<const ifaddrmsg*>(NLMSG_DATA(header));
         Link* link = FindLink(*links, static_cast<int>(info->ifa_index));
         if (link == nullptr) {
@@ -223,7 +156,7 @@ void ReadAddresses(std::vector<Link>* links) {
 
 // The gateways of the main table's default routes, by outgoing interface.
 void ReadRoutes(std::vector<Link>* links) {
-    Dump(RTM_GETROUTE, RTM_NEWROUTE, AF_INET, [&](const nlmsghdr* header) {
+    Dump(RTM_GETROUTE, RTM_NEWROUTE, rtgenmsg{AF_INET}, [&](const nlmsghdr* header) {
         const auto* route = static_cast<const rtmsg*>(NLMSG_DATA(header));
         if (route->rtm_dst_len != 0 || route->rtm_type != RTN_UNICAST) {
             return;
