@@ -124,9 +124,10 @@ TEST_F(NorvaneFindCli, InvocationsSayWhatWentWrongWithTheirExitStatus) {
          1,
          "cannot send the search request: network is unreachable (10051)",
          true},
+        // Nothing is sent for an address on no local network.
         {{"--set-address", "00:90:fe:0a:1b:2c", "10.77.0.9/24"},
          1,
-         "network is unreachable (10051)",
+         "no local interface on 10.77.0.0/24",
          true},
         // What works: help, and an empty search on the private network.
         {{"-h"}, 0, "Exit status:\n  0  done"},

@@ -227,7 +227,7 @@ TEST(NorvaneFindOptions, EveryRefusalSaysWhyAndTheLimits) {
     }
 }
 
-TEST(NorvaneFindAddressNetwork, RefusesNetworksWithoutAnInterfaceAndNonHostAddresses) {
+TEST(NorvaneFindAddressNetwork, RefusesWhatLiesOutsideTheInterfacesOwnNetworks) {
     std::vector<net::LocalInterface> interfaces(2);
     interfaces[0] = {"lo", 1, Ip(127, 0, 0, 1), Ip(255, 0, 0, 0), true, false, true};
     interfaces[1] = {"eth0", 2, Ip(10, 20, 0, 5), Ip(255, 255, 255, 0), true, true, false};
@@ -245,21 +245,44 @@ TEST(NorvaneFindAddressNetwork, RefusesNetworksWithoutAnInterfaceAndNonHostAddre
         {2, Ip(10, 20, 0, 0), 24, "10.20.0.0 is the address of the network 10.20.0.0/24 itself"},
         {2, Ip(10, 20, 0, 255), 24, "10.20.0.255 is the broadcast address of 10.20.0.0/24"},
         {2, Ip(10, 20, 0, 127), 25, "10.20.0.127 is the broadcast address of 10.20.0.0/25"},
-        // A wider or a narrower network around the interface's.
-        {1, Ip(10, 20, 9, 1), 16, ""},
+        // A wider mask does not make another network local, nor widen the
+        // search beyond the interface's own network.
+        {1, Ip(10, 20, 9, 1), 16, "10.20.0.0/16 reaches beyond the local network 10.20.0.0/24"},
+        {1, Ip(10, 20, 0, 9), 16, "10.20.0.0/16 reaches beyond the local network 10.20.0.0/24"},
+        {2, Ip(10, 200, 0, 5), 8, "10.200.0.5 is not on the local network 10.20.0.0/24"},
+        {2, Ip(8, 8, 8, 8), 1, "8.8.8.8 is not on the local network "},
+        {1, Ip(8, 8, 8, 8), 1, "0.0.0.0/1 reaches beyond the local network "},
+        {2, Ip(10, 20, 0, 9), 8, ""},
         {2, Ip(10, 20, 0, 9), 30, ""},
+        {1, Ip(10, 20, 0, 9), 28, ""},
         {2, Ip(10, 20, 1, 9), 24, "no local interface on 10.20.1.0/24"},
-        // /31 and /32 have no network or broadcast address of their own.
+        // /31 and /32 have no network or broadcast address of their own, and
+        // no address that the search would probe.
         {2, Ip(10, 20, 0, 6), 31, ""},
         {2, Ip(10, 20, 0, 8), 32, ""},
+        {1, Ip(10, 20, 0, 6), 31, "10.20.0.6/31 has no address to search"},
+        {1, Ip(10, 20, 0, 8), 32, "10.20.0.8/32 has no address to search"},
+        {1, Ip(10, 20, 0, 8), 30, ""},
+        // Not a host of another computer.
+        {2, Ip(10, 20, 0, 5), 24, "10.20.0.5 is an address of this computer"},
+        {2, Ip(127, 0, 0, 9), 8, "127.0.0.9 is a loopback address"},
+        {2, Ip(224, 0, 0, 1), 24, "224.0.0.1 is a multicast address"},
+        {2, 0xFFFFFFFF, 32, "255.255.255.255 is the broadcast address of every network"},
+        {2, 0, 24, "0.0.0.0 is no host's address"},
+        // /0 is a mask without a network, not a mask with a gap.
+        {1, Ip(10, 20, 0, 9), 0, "the mask 0.0.0.0 (/0) leaves no network"},
+        {2, Ip(10, 20, 0, 9), 0, "the mask 0.0.0.0 (/0) leaves no network"},
     };
     for (const auto& c : cases) {
-        const uint32_t mask = ~uint32_t{0} << (32 - c.prefix);
+        const uint32_t mask = c.prefix == 0 ? 0 : ~uint32_t{0} << (32 - c.prefix);
         const std::string why = RefuseAddressSearch(c.mode, c.address, mask, interfaces);
+        const std::string input = std::to_string(c.mode) + " " +
+                                  protocol::DottedAddress(c.address) + "/" +
+                                  std::to_string(c.prefix);
         if (*c.says == '\0') {
-            EXPECT_EQ(why, "") << protocol::DottedAddress(c.address) << "/" << c.prefix;
+            EXPECT_EQ(why, "") << input;
         } else {
-            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+            EXPECT_NE(why.find(c.says), std::string::npos) << input << ": " << why;
         }
     }
     // An interface that is down does not count.
