@@ -7,6 +7,7 @@
 #include "protocol/cp932_text.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
+#include "res/text_format.h"
 #include "res/text_ids.h"
 
 namespace norvane::app {
@@ -21,6 +22,38 @@ int Cp932Length(std::string_view utf8) {
     return static_cast<int>(protocol::Utf8ToCp932(utf8).size());
 }
 
+// A button's caption as a name in a sentence: "接続(&C)" is 接続, "&Connect"
+// is Connect.
+std::string WithoutMnemonic(std::string caption) {
+    if (const size_t open = caption.rfind("(&");
+        open != std::string::npos && caption.size() == open + 4 && caption.back() == ')') {
+        caption.erase(open);
+    }
+    std::string name;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        name += caption[i];
+    }
+    return name;
+}
+
+// An action button's caption in the user's language: the template's, or
+// string 115 for the setting button.
+std::string ActionCaption(int button) {
+    switch (button) {
+        case kNasCallButton:
+            return std::string(res::Translate("Dialog", "ナスコール(&N)"));
+        case kConnectButton:
+            return std::string(res::Translate("Dialog", "接続(&C)"));
+        case kMountButton:
+            return std::string(res::Translate("Dialog", "マウント(&M)"));
+        default:
+            return std::string(res::LoadString(res::kSettingText));
+    }
+}
+
 }  // namespace
 
 CKESTRILDlg::CKESTRILDlg(const platform::WindowToolkit& toolkit)
@@ -31,7 +64,7 @@ CKESTRILDlg::~CKESTRILDlg() {
 }
 
 bool CKESTRILDlg::OnInitDialog() {
-    if (actions::CheckBrowser(option, toolkit.launcher, toolkit.boxes) == 0) {
+    if (actions::CheckBrowser(option, toolkit.launcher, toolkit.boxes, toolkit.profile) == 0) {
         return false;
     }
     toolkit.controls.SetTitle(res::LoadString(res::kProductNameText));
@@ -50,6 +83,9 @@ bool CKESTRILDlg::OnInitDialog() {
 }
 
 void CKESTRILDlg::OnCommand(int id) {
+    if (std::ranges::find(kActionButtons, id) != kActionButtons.end()) {
+        actionButton = id;
+    }
     switch (id) {
         case kReSearchButton:
             OnReSearch();
@@ -80,6 +116,7 @@ void CKESTRILDlg::OnDblclkDeviceList(int x, int y) {
     if (!toolkit.controls.IsControlEnabled(kDeviceList)) {
         return;
     }
+    actionButton = kSettingButton;
     actions.OnDblclkDeviceList(x, y);
 }
 
@@ -148,6 +185,7 @@ int CKESTRILDlg::SelectedRow() const {
 // Search cycle
 
 int CKESTRILDlg::StartSearch(int ticks) {
+    finishingWait = 0;
     deviceList.Clear();
     chosen.reset();
     if (!client.IsStarted() || !OpenEndpoint()) {
@@ -188,6 +226,7 @@ int CKESTRILDlg::OpenEndpoint() {
 }
 
 void CKESTRILDlg::CloseEndpoint() {
+    finishingWait = 0;
     if (endpointOpen == 0) {
         return;
     }
@@ -210,6 +249,10 @@ void CKESTRILDlg::KillTickTimer() {
 
 void CKESTRILDlg::OnTimer(int) {
     KillTickTimer();
+    if (finishingWait != 0) {
+        CloseEndpoint();
+        return;
+    }
     const std::string_view dot = res::LoadString(res::kDotText);
     std::string status;
     const int statusLength = GetStatusText(status);
@@ -246,17 +289,37 @@ void CKESTRILDlg::BeginAddressSetting(const protocol::MacAddress& mac) {
     SetControlTextId(kSettingButton, res::kAbortText);
     pendingMac = mac;
     addressSetting = 1;
+    finishingWait = 0;
     StartTickTimer();
 }
 
 void CKESTRILDlg::EndAddressSetting() {
-    addressSetting = 0;
+    LeaveAddressSetting();
     CloseEndpoint();
     SetStatusText({});
+}
+
+void CKESTRILDlg::LeaveAddressSetting() {
+    addressSetting = 0;
     for (int id : kAddressSettingDisabled) {
         EnableControl(id, true);
     }
     SetControlTextId(kSettingButton, res::kSettingText);
+}
+
+void CKESTRILDlg::EndAddressSettingAnswered(int row) {
+    // The awaited appliance keeps the selection while the others answer.
+    chosen = ChosenAt(row);
+    chosenHint = row;
+    LeaveAddressSetting();
+    // The action that asked for the address ended there: the user is told
+    // to start it again.
+    SetStatusText(
+        res::FormatString(res::kAddressSetText, {WithoutMnemonic(ActionCaption(actionButton))}));
+    if (endpointOpen != 0) {
+        finishingWait = 1;
+        StartTickTimer();
+    }
 }
 
 // Device list
@@ -322,7 +385,7 @@ int CKESTRILDlg::OnDevicesChanged(uintptr_t, intptr_t) {
         }
     }
     if (addressSetting == 1 && pendingRow != -1) {
-        EndAddressSetting();
+        EndAddressSettingAnswered(pendingRow);
     }
     return 0;
 }

@@ -83,6 +83,7 @@ public:
     // (text 114, the list and buttons disabled, button 1011 relabelled, the
     // tick timer (re)started), left by EndAddressSetting.
     void BeginAddressSetting(const protocol::MacAddress& pendingMac) override;
+    // Ends the wait at once (button 1011, or an action's button during it).
     void EndAddressSetting() override;
     bool IsSettingAddress() const override { return addressSetting != 0; }
 
@@ -132,6 +133,12 @@ private:
     int RowToSelect(int pendingRow) const;
     void ApplyStoredPlacement();
     void StorePlacement();
+    // The wait's look undone: the controls enabled, button 1011 relabelled.
+    void LeaveAddressSetting();
+    // The awaited appliance answered in `row`: the wait ends, the status
+    // line says which button to press again, and the endpoint stays open
+    // for one more tick.
+    void EndAddressSettingAnswered(int row);
 
     platform::WindowToolkit toolkit;
     // 1 when no stored placement was applied at start.
@@ -142,6 +149,12 @@ private:
     protocol::MacAddress pendingMac{};
     int tickTimer = 0;
     int ticksLeft = 0;
+    // 1 for the tick after an answered wait: the other appliances answer
+    // the same search after the awaited one, and stay listed.
+    int finishingWait = 0;
+    // The button whose action the user asked for last (the double click
+    // and the management entries are 1011's).
+    int actionButton = 0;
     // The appliance the user selected since the search began.
     std::optional<Chosen> chosen;
     // Where it was last seen.

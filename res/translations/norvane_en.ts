@@ -80,7 +80,7 @@ Please enter it again.</translation>
     <message>
         <source>設定(&amp;S)</source>
         <extracomment>string 115</extracomment>
-        <translation>&amp;Set IP</translation>
+        <translation>&amp;Manage</translation>
     </message>
     <message>
         <source>中止(&amp;A)</source>
@@ -128,6 +128,15 @@ Internet Explorerを通常使用するブラウザとして設定してから本
 The Web UI needs Internet Explorer 5.x or later.
 Set Internet Explorer as the default browser, then start this program again.
 The program will now end.</translation>
+    </message>
+    <message>
+        <source>通常使用するWebブラウザーが設定されていないため、Web UIなどの管理ページを開けない場合があります。
+「はい」: プログラムを終了します。Webブラウザー（firefox-esr など）をインストールして通常使用するブラウザーに設定してから、起動し直してください。
+「いいえ」: このまま続けます。管理ページはデスクトップの関連付けで開きます。</source>
+        <extracomment>string 122 (Linux)</extracomment>
+        <translation>No default web browser is set, so the Web UI and the other management pages may not open.
+Yes: the program ends. Install a web browser (such as firefox-esr), make it the default browser, then start the program again.
+No: the program goes on and opens management pages through the desktop’s association.</translation>
     </message>
     <message>
         <source>%sとして有効でない値が設定されています。</source>
@@ -240,6 +249,56 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
         <extracomment>string 202</extracomment>
         <translation>The management page's URL points to another host than the selected one, so it is not opened.</translation>
     </message>
+    <message>
+        <source>仮IPアドレスが設定されました。もう一度「%s」を押してください。</source>
+        <extracomment>string 230</extracomment>
+        <translation>The temporary IP address is set. Press “%s” again.</translation>
+    </message>
+    <message>
+        <source>Webブラウザーを起動できないため、%s を開けませんでした。
+firefox-esr や chromium などのWebブラウザーと xdg-utils をインストールしてください。</source>
+        <extracomment>string 231</extracomment>
+        <translation>%s could not be opened: no web browser could be started.
+Install a web browser such as firefox-esr or chromium, and xdg-utils.</translation>
+    </message>
+    <message>
+        <source>%s を開くプログラムがありません。
+nautilus や thunar などのファイルマネージャーと gvfs-backends をインストールしてください。</source>
+        <extracomment>string 232</extracomment>
+        <translation>No program opens %s.
+Install a file manager such as nautilus or thunar, and gvfs-backends.</translation>
+    </message>
+    <message>
+        <source>リモートデスクトップのクライアントがないため、%s に接続できませんでした。
+freerdp2-x11 か remmina-plugin-rdp をインストールしてください。</source>
+        <extracomment>string 233</extracomment>
+        <translation>No Remote Desktop client is installed, so %s could not be reached.
+Install freerdp2-x11 or remmina-plugin-rdp.</translation>
+    </message>
+    <message>
+        <source>ナスコールを %s に送信できませんでした: %s
+ネットワークの接続を確認してください。</source>
+        <extracomment>string 234</extracomment>
+        <translation>The NAS call could not be sent to %s: %s
+Check the network connection.</translation>
+    </message>
+    <message>
+        <source>このコンピューターではSMBの共有をマウントできません。
+gvfs-backends と gvfs-fuse をインストールしてください。</source>
+        <extracomment>string 235</extracomment>
+        <translation>SMB shares cannot be mounted on this computer.
+Install gvfs-backends and gvfs-fuse.</translation>
+    </message>
+    <message>
+        <source>一覧を %s に保存しました。</source>
+        <extracomment>string 236</extracomment>
+        <translation>The list was saved to %s.</translation>
+    </message>
+    <message>
+        <source>一覧を %s に保存できませんでした: %s</source>
+        <extracomment>string 237</extracomment>
+        <translation>The list could not be saved to %s: %s</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
@@ -256,7 +315,7 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
     <message>
         <source>設定(&amp;S)</source>
         <extracomment>main window: button</extracomment>
-        <translation>&amp;Set IP</translation>
+        <translation>&amp;Manage</translation>
     </message>
     <message>
         <source>マウント(&amp;M)</source>

@@ -15,6 +15,7 @@
 #include "free_address_prober.h"
 #include "record_builder.h"
 #include "res/string_table.h"
+#include "res/text_format.h"
 #include "res/text_ids.h"
 #include "tests/support/fake_toolkit.h"
 #include "tests/support/main_window_inspector.h"
@@ -196,10 +197,104 @@ TEST_F(WindowCore, TheWaitHasItsLookAndDotsAndEndsWithTheAwaitedReply) {
                  .Mac(Block::Adapter1, {0, 0x90, 0xFE, 0, 0, 7})
                  .Build());
     EXPECT_EQ(Inspect(*window).addressSetting(), 0);
+    EXPECT_EQ(fake.list.SelectedRow(), 2);
+    EXPECT_EQ(fake.controls.ControlText(kSettingButton), Text(res::kSettingText));
+    for (int id : kAddressSettingDisabled) {
+        EXPECT_TRUE(fake.controls.IsControlEnabled(id)) << id;
+    }
+    // The rest of the search is still heard, up to the next tick.
+    EXPECT_EQ(Inspect(*window).endpointOpen(), 1);
+    ASSERT_EQ(fake.timer.running.size(), 1u);
+    window->OnTimer(*fake.timer.running.begin());
     EXPECT_EQ(Inspect(*window).endpointOpen(), 0);
     EXPECT_TRUE(fake.timer.running.empty());
-    EXPECT_EQ(fake.list.SelectedRow(), 2);
-    ExpectWaitLook(false);
+}
+
+TEST_F(WindowCore, AnAnsweredWaitKeepsEveryApplianceOfItsSearchAndNamesTheActionToRepeat) {
+    const struct {
+        int button;  // 0: a double click on the list
+        const char* name;
+    } cases[] = {
+        {kConnectButton, "接続"},
+        {kMountButton, "マウント"},
+        {0, "設定"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // Five appliances on a network this computer does not have.
+        for (uint8_t tail = 1; tail <= 5; ++tail) {
+            Reply(1, RecordBuilder()
+                         .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, tail})
+                         .Address(Block::Primary, Ip(192, 168, 5, tail))
+                         .Os(0x80)
+                         .Build());
+        }
+        UserSelects(2);
+        fake.boxes.answers = {platform::kIdYes};
+        fake.menu.answers = {1};
+        fake.dialogs.answer = platform::kIdOk;
+        fake.dialogs.fill = [](platform::DialogLogic& logic) {
+            auto& dialog = static_cast<address::CIpAdrDlg&>(logic);
+            dialog.resultAddress = Ip(10, 1, 0, 77);
+            dialog.resultMask = Ip(255, 255, 255, 0);
+        };
+        if (c.button != 0) {
+            window->OnCommand(c.button);
+        } else {
+            window->OnDblclkDeviceList(5, 5);
+        }
+        ASSERT_EQ(Inspect(*window).addressSetting(), 1);
+        ASSERT_EQ(Inspect(*window).endpointOpen(), 1);
+        // The set-address request emptied the tables; the awaited appliance
+        // answers the next search first, at its new address.
+        window->OnTimer(*fake.timer.running.begin());
+        Reply(1, RecordBuilder()
+                     .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, 3})
+                     .Address(Block::Primary, Ip(10, 1, 0, 77))
+                     .Build());
+        EXPECT_EQ(Inspect(*window).addressSetting(), 0);
+        EXPECT_EQ(Inspect(*window).endpointOpen(), 1);
+        EXPECT_EQ(fake.controls.ControlText(kStatusLine),
+                  res::FormatString(res::kAddressSetText, {c.name}));
+        for (uint8_t tail : {1, 2, 4, 5}) {
+            Reply(1, Appliance(tail, Ip(192, 168, 5, tail)));
+        }
+        EXPECT_EQ(fake.list.RowCount(), 5);
+        EXPECT_EQ(Selected(), std::pair(uint32_t{1}, Mac(3)));
+        window->OnTimer(*fake.timer.running.begin());
+        EXPECT_EQ(Inspect(*window).endpointOpen(), 0);
+        EXPECT_EQ(fake.controls.ControlText(kStatusLine),
+                  res::FormatString(res::kAddressSetText, {c.name}));
+        // Nothing was started for the action that asked for the address.
+        EXPECT_TRUE(fake.launcher.started.empty());
+    }
+}
+
+TEST_F(WindowCore, WithoutABrowserTheQuestionsNoIsRememberedAndItsYesEndsTheProgram) {
+    for (const int answer : {platform::kIdNo, platform::kIdYes}) {
+        SCOPED_TRACE(answer);
+        FakeToolkit start;
+        start.launcher.defaultBrowser = false;
+        start.boxes.answers = {answer};
+        CKESTRILDlg first(start.Toolkit());
+        EXPECT_EQ(first.OnInitDialog(), answer == platform::kIdNo);
+        ASSERT_EQ(start.boxes.shown.size(), 1u);
+        EXPECT_EQ(start.boxes.shown[0].text, Text(res::kNoBrowserQuestion));
+        EXPECT_EQ(start.boxes.shown[0].type, platform::kMbYesNo | platform::kMbIconExclamation);
+        // The next start, with the same profile.
+        start.boxes.shown.clear();
+        start.boxes.answers = {platform::kIdYes};
+        CKESTRILDlg next(start.Toolkit());
+        if (answer == platform::kIdNo) {
+            EXPECT_TRUE(next.OnInitDialog());
+            EXPECT_TRUE(start.boxes.shown.empty());
+            EXPECT_EQ(next.Option().optionBits, actions::OptionOpenThroughDesktop);
+        } else {
+            EXPECT_FALSE(next.OnInitDialog());
+            EXPECT_EQ(start.boxes.shown.size(), 1u);
+        }
+    }
 }
 
 constexpr int kActionButtonIds[] = {kSettingButton, kNasCallButton, kConnectButton, kMountButton};
