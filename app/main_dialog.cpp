@@ -57,9 +57,12 @@ std::string ActionCaption(int button) {
 }  // namespace
 
 CKESTRILDlg::CKESTRILDlg(const platform::WindowToolkit& toolkit)
-    : toolkit(toolkit), deviceList(toolkit.list) {}
+    : toolkit(toolkit), deviceList(toolkit.list) {
+    toolkit.launcher.ReportFailuresTo(&launchFailures);
+}
 
 CKESTRILDlg::~CKESTRILDlg() {
+    toolkit.launcher.ReportFailuresTo(nullptr);
     KillTickTimer();
 }
 

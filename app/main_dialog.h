@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/action_messages.h"
 #include "actions/browser_choice.h"
 #include "actions/device_action_window.h"
 #include "actions/device_actions.h"
@@ -141,6 +142,8 @@ private:
     void EndAddressSettingAnswered(int row);
 
     platform::WindowToolkit toolkit;
+    // What the launcher could not start, told to the user.
+    actions::LaunchFailureMessages launchFailures{toolkit.boxes};
     // 1 when no stored placement was applied at start.
     int defaultLayout = 0;
     int endpointOpen = 0;

@@ -8,9 +8,10 @@ namespace norvane::platform {
 
 QFont DialogFont() {
     QFont font;
-    // Proportional first, like the templates' own face.
+    // Proportional first, like the templates' own face; dialog units follow
+    // whichever is found (BaseCharWidth).
     const QStringList families = QFontDatabase::families();
-    for (const char* family : {"IPAPGothic", "IPAGothic"}) {
+    for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"}) {
         if (families.contains(QString::fromLatin1(family))) {
             font.setFamily(QString::fromLatin1(family));
             break;
@@ -28,9 +29,18 @@ int Scale(int units, int base, int divisor) {
 
 }  // namespace
 
+int BaseCharWidth(const QFont& font) {
+    // As the dialog manager of the templates measures it: the mean advance of
+    // the 52 Latin letters, rounded. A Japanese font's own average counts its
+    // wide glyphs as the templates' font does not, and cuts their captions.
+    const int letters = QFontMetrics(font).horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return (letters / 26 + 1) / 2;
+}
+
 QRect DluRect(const QFont& font, int x, int y, int width, int height) {
     const QFontMetrics metrics(font);
-    const int cx = metrics.averageCharWidth();
+    const int cx = BaseCharWidth(font);
     const int cy = metrics.height();
     return {Scale(x, cx, 4), Scale(y, cy, 8), Scale(width, cx, 4), Scale(height, cy, 8)};
 }

@@ -412,6 +412,51 @@ Install gvfs-backends and gvfs-fuse.</translation>
         <extracomment>address field: name of its part %1 (1 to 4)</extracomment>
         <translation>Octet %1</translation>
     </message>
+    <message>
+        <source>ネットワーク ドライブの割り当て</source>
+        <extracomment>connect dialog: title</extracomment>
+        <translation>Mount a Network Share</translation>
+    </message>
+    <message>
+        <source>フォルダー(&amp;O):</source>
+        <extracomment>connect dialog: label</extracomment>
+        <translation>F&amp;older:</translation>
+    </message>
+    <message>
+        <source>ユーザー名(&amp;U):</source>
+        <extracomment>connect dialog: label</extracomment>
+        <translation>&amp;User name:</translation>
+    </message>
+    <message>
+        <source>ドメイン(&amp;D):</source>
+        <extracomment>connect dialog: label</extracomment>
+        <translation>&amp;Domain:</translation>
+    </message>
+    <message>
+        <source>パスワード(&amp;P):</source>
+        <extracomment>connect dialog: label</extracomment>
+        <translation>&amp;Password:</translation>
+    </message>
+    <message>
+        <source>接続(&amp;N)</source>
+        <extracomment>connect dialog: OK button</extracomment>
+        <translation>Co&amp;nnect</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <extracomment>connect dialog: button</extracomment>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>フォルダーは smb://サーバー/共有 の形で指定してください。</source>
+        <extracomment>connect dialog: the folder typed is no share</extracomment>
+        <translation>Give the folder as smb://server/share.</translation>
+    </message>
+    <message>
+        <source>ユーザー名またはパスワードが正しくありません。</source>
+        <extracomment>connect dialog: the share refused the credentials</extracomment>
+        <translation>The user name or the password is not right.</translation>
+    </message>
 </context>
 <context>
     <name>DeviceList</name>

@@ -271,6 +271,41 @@ TEST_F(WindowCore, AnAnsweredWaitKeepsEveryApplianceOfItsSearchAndNamesTheAction
     }
 }
 
+TEST_F(WindowCore, AStartThatFailsSaysWhatFailedAndWhatToInstall) {
+    const struct {
+        int button;
+        uint32_t flags;
+        int text;
+        const char* subject;
+    } cases[] = {
+        {kConnectButton, 0, res::kNoShareHandlerText, "10.1.0.11"},
+        {kSettingButton, protocol::FlagRemoteDesktop, res::kNoRemoteDesktopText, "10.1.0.11"},
+        {kSettingButton, 0, res::kBrowserFailedText, "http://10.1.0.11:0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        Reply(1, RecordBuilder()
+                     .Address(Block::Primary, Ip(10, 1, 0, 11))
+                     .Os(c.flags == 0 ? 0x80 : 0)
+                     .Flags(c.flags)
+                     .Build());
+        fake.launcher.failing = true;
+        window->OnCommand(c.button);
+        ASSERT_EQ(fake.launcher.started.size(), 1u);
+        ASSERT_EQ(fake.boxes.shown.size(), 1u);
+        EXPECT_EQ(fake.boxes.shown[0].text, res::FormatString(c.text, {c.subject}));
+        EXPECT_EQ(fake.boxes.shown[0].caption, Text(res::kProductNameText));
+        EXPECT_EQ(fake.boxes.shown[0].type, platform::kMbOk | platform::kMbIconExclamation);
+    }
+    // A launcher that outlives the window reports to nobody.
+    FakeToolkit alone;
+    { CKESTRILDlg gone(alone.Toolkit()); }
+    alone.launcher.failing = true;
+    alone.launcher.OpenShares("10.1.0.11");
+    EXPECT_TRUE(alone.boxes.shown.empty());
+}
+
 TEST_F(WindowCore, WithoutABrowserTheQuestionsNoIsRememberedAndItsYesEndsTheProgram) {
     for (const int answer : {platform::kIdNo, platform::kIdYes}) {
         SCOPED_TRACE(answer);
