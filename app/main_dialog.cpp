@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "actions/manage_menu.h"
 #include "app/control_ids.h"
 #include "app/list_columns.h"
+#include "app/management_urls.h"
 #include "protocol/cp932_text.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
@@ -148,6 +150,47 @@ void CKESTRILDlg::OnSysCommand(unsigned command) {
 void CKESTRILDlg::OnDestroy() {
     StorePlacement();
     SaveColumns();
+}
+
+std::vector<platform::MenuItem> CKESTRILDlg::RowActionItems() const {
+    const int row = SelectedRow();
+    const std::vector<protocol::ListRowRef>& refs = rowRefs();
+    if (row < 0 || static_cast<size_t>(row) >= refs.size()) {
+        return {};
+    }
+    const protocol::ListRowRef& ref = refs[static_cast<size_t>(row)];
+    const auto enabled = [this](int button) {
+        return addressSetting == 0 && toolkit.controls.IsControlEnabled(button);
+    };
+    std::vector<platform::MenuItem> items;
+    for (platform::MenuItem& way : actions::ManageMenuItems(
+             app::OfferBits(ref.recordKind, deviceList.Rows().RecordAt(ref)))) {
+        if (!way.separator) {
+            way.enabled = enabled(kSettingButton);
+            items.push_back(std::move(way));
+        }
+    }
+    if (items.empty()) {
+        items.push_back(
+            {kSettingButton, ActionCaption(kSettingButton), false, enabled(kSettingButton)});
+    }
+    items.push_back({0, {}, true});
+    for (int button : {int{kConnectButton}, int{kMountButton}, int{kNasCallButton}}) {
+        items.push_back({button, ActionCaption(button), false, enabled(button)});
+    }
+    return items;
+}
+
+void CKESTRILDlg::OnRowAction(int command, int x, int y) {
+    if (command == kSettingButton) {
+        actionButton = command;
+        actions.OnSetting(x, y);
+    } else if (command >= actions::CommandWebUi && command <= actions::CommandDuvavi) {
+        actionButton = kSettingButton;
+        actions.OnManageWay(command, x, y);
+    } else {
+        OnCommand(command);
+    }
 }
 
 // Dialog helpers

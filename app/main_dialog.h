@@ -59,6 +59,16 @@ public:
     void OnSysCommand(unsigned command);
     // Stores the placement and the columns.
     void OnDestroy();
+    // The actions of the selected row's context menu, beside the list's own
+    // entries: what the buttons offer for its appliance (the management
+    // menu's ways, or 設定 itself when the appliance offers none; 接続,
+    // マウント, ナスコール), each enabled as its button is and none during
+    // the wait. Commands: the ways' (1 to 4), else the button's ID. Empty
+    // without a selected row.
+    std::vector<platform::MenuItem> RowActionItems() const;
+    // One of them chosen; a menu it opens shows at (x, y), in screen
+    // coordinates.
+    void OnRowAction(int command, int x, int y);
 
     // Dialog helpers (UTF-8 texts).
     void EnableControl(int id, bool enable);

@@ -65,7 +65,7 @@ MainWindow::MainWindow(QWidget* parent) : TemplateDialog(parent, 369, 183) {
     connect(header, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowColumnMenu(*list, position, this); });
     proxy = new DeviceSortProxy(this);
-    new DeviceListTools(list, proxy);
+    auto* tools = new DeviceListTools(list, proxy);
     listControl = std::make_unique<DeviceListControl>(*list, *model, *proxy);
     // The list's own double-click signal needs a row under the cursor; the
     // handler acts on the selected row wherever the click lands.
@@ -91,6 +91,11 @@ MainWindow::MainWindow(QWidget* parent) : TemplateDialog(parent, 369, 183) {
                                                                  *this, messageTarget, profile,
                                                                  launcher, *this, dialogs});
     listControl->SetUserSelectionHandler([this] { core->OnListSelectionChanged(); });
+    tools->SetStatusReport(
+        [this](const QString& text) { core->SetStatusText(text.toStdString()); });
+    tools->SetRowActions(
+        [this] { return core->RowActionItems(); },
+        [this](int command, const QPoint& at) { core->OnRowAction(command, at.x(), at.y()); });
 }
 
 MainWindow::~MainWindow() {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/manage_menu.h"
 #include "address/ip_adr_dialog.h"
 #include "app/control_ids.h"
 #include "app/main_dialog.h"
@@ -304,6 +305,83 @@ TEST_F(WindowCore, AStartThatFailsSaysWhatFailedAndWhatToInstall) {
     alone.launcher.failing = true;
     alone.launcher.OpenShares("10.1.0.11");
     EXPECT_TRUE(alone.boxes.shown.empty());
+}
+
+TEST_F(WindowCore, TheRowMenuOffersWhatTheButtonsDoForItsAppliance) {
+    const std::string setting = Text(res::kSettingText);
+    const std::string connect(res::Translate("Dialog", "接続(&C)"));
+    const std::string mount(res::Translate("Dialog", "マウント(&M)"));
+    const std::string call(res::Translate("Dialog", "ナスコール(&N)"));
+    const std::string web(res::Translate("Menu", "Web UI で接続"));
+    const std::string rdp(res::Translate("Menu", "リモートデスクトップで接続"));
+    const std::string duvavi(res::Translate("Menu", "DUVAVI に接続"));
+    // What the menu shows: "text" of each entry, "-" a separator, "(text)"
+    // a disabled one.
+    const auto shown = [this] {
+        std::vector<std::string> entries;
+        for (const platform::MenuItem& item : window->RowActionItems()) {
+            entries.push_back(item.separator ? "-"
+                              : item.enabled ? item.text
+                                             : "(" + item.text + ")");
+        }
+        return entries;
+    };
+    const struct {
+        const char* name;
+        uint32_t os;
+        uint32_t flags;
+        const char* duvavi;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"every way", 0x80, protocol::FlagRemoteDesktop, "/d", {web, rdp, duvavi}},
+        {"one way", 0, protocol::FlagRemoteDesktop, "", {rdp}},
+        {"none: the button itself", 0, 0, "", {setting}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        EXPECT_TRUE(shown().empty());  // no row
+        Reply(1, RecordBuilder()
+                     .Address(Block::Primary, Ip(10, 1, 0, 11))
+                     .Os(c.os)
+                     .Flags(c.flags)
+                     .Text(protocol::kDuvaviUrlTail, c.duvavi)
+                     .Build());
+        std::vector<std::string> expected = c.entries;
+        for (const std::string& entry : {std::string("-"), connect, mount, call}) {
+            expected.push_back(entry);
+        }
+        EXPECT_EQ(shown(), expected);
+        // Disabled as the buttons are, and during the wait.
+        window->OpenEndpoint();
+        window->BeginAddressSetting(Mac(9));
+        for (const std::string& entry : shown()) {
+            EXPECT_TRUE(entry == "-" || entry.starts_with("(")) << entry;
+        }
+        window->EndAddressSetting();
+        fake.controls.EnableControl(kMountButton, false);
+        EXPECT_EQ(shown()[expected.size() - 2], "(" + mount + ")");
+    }
+
+    // A way runs at once, without the management menu; the buttons' entries
+    // do what their buttons do, on the selected row.
+    SetUp();
+    Reply(1, Appliance(1));
+    Reply(1, RecordBuilder()
+                 .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, 2})
+                 .Address(Block::Primary, Ip(10, 1, 0, 12))
+                 .Os(0x80)
+                 .Flags(protocol::FlagRemoteDesktop)
+                 .Build());
+    UserSelects(1);
+    window->OnRowAction(actions::CommandRemoteDesktop, 40, 50);
+    window->OnRowAction(kConnectButton, 40, 50);
+    window->OnRowAction(kSettingButton, 40, 50);
+    EXPECT_EQ(fake.launcher.started,
+              (std::vector<std::string>{"rdp 10.1.0.12", "shares 10.1.0.12"}));
+    ASSERT_EQ(fake.menu.shown.size(), 1u);
+    EXPECT_EQ(fake.menu.shown[0].x, 40);
+    EXPECT_EQ(fake.menu.shown[0].y, 50);
 }
 
 TEST_F(WindowCore, WithoutABrowserTheQuestionsNoIsRememberedAndItsYesEndsTheProgram) {
