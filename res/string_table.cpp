@@ -85,19 +85,22 @@ constexpr std::array kStrings = {
     Entry{230, "仮IPアドレスが設定されました。もう一度「%s」を押してください。"},
     Entry{231,
           "Webブラウザーを起動できないため、%s を開けませんでした。\n"
-          "firefox-esr や chromium などのWebブラウザーと xdg-utils をインストールしてください。"},
+          "次のパッケージをインストールしてください:\n"
+          "firefox-esr（または chromium）と xdg-utils"},
     Entry{232,
           "%s を開くプログラムがありません。\n"
-          "nautilus や thunar などのファイルマネージャーと gvfs-backends "
-          "をインストールしてください。"},
+          "次のパッケージをインストールしてください:\n"
+          "nautilus（または thunar）と gvfs-backends"},
     Entry{233,
           "リモートデスクトップのクライアントがないため、%s に接続できませんでした。\n"
-          "freerdp2-x11 か remmina-plugin-rdp をインストールしてください。"},
+          "次のパッケージをインストールしてください:\n"
+          "freerdp2-x11（または remmina-plugin-rdp）"},
     Entry{234,
           "ナスコールを %s に送信できませんでした: %s\nネットワークの接続を確認してください。"},
     Entry{235,
           "このコンピューターではSMBの共有をマウントできません。\n"
-          "gvfs-backends と gvfs-fuse をインストールしてください。"},
+          "次のパッケージをインストールしてください:\n"
+          "gvfs-backends と gvfs-fuse"},
     Entry{236, "一覧を %s に保存しました。"},
     Entry{237, "一覧を %s に保存できませんでした: %s"},
 };

@@ -80,7 +80,7 @@ Please enter it again.</translation>
     <message>
         <source>設定(&amp;S)</source>
         <extracomment>string 115</extracomment>
-        <translation>&amp;Manage</translation>
+        <translation>Man&amp;age</translation>
     </message>
     <message>
         <source>中止(&amp;A)</source>
@@ -256,24 +256,30 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
     </message>
     <message>
         <source>Webブラウザーを起動できないため、%s を開けませんでした。
-firefox-esr や chromium などのWebブラウザーと xdg-utils をインストールしてください。</source>
+次のパッケージをインストールしてください:
+firefox-esr（または chromium）と xdg-utils</source>
         <extracomment>string 231</extracomment>
         <translation>%s could not be opened: no web browser could be started.
-Install a web browser such as firefox-esr or chromium, and xdg-utils.</translation>
+Install these packages:
+firefox-esr (or chromium) and xdg-utils</translation>
     </message>
     <message>
         <source>%s を開くプログラムがありません。
-nautilus や thunar などのファイルマネージャーと gvfs-backends をインストールしてください。</source>
+次のパッケージをインストールしてください:
+nautilus（または thunar）と gvfs-backends</source>
         <extracomment>string 232</extracomment>
         <translation>No program opens %s.
-Install a file manager such as nautilus or thunar, and gvfs-backends.</translation>
+Install these packages:
+nautilus (or thunar) and gvfs-backends</translation>
     </message>
     <message>
         <source>リモートデスクトップのクライアントがないため、%s に接続できませんでした。
-freerdp2-x11 か remmina-plugin-rdp をインストールしてください。</source>
+次のパッケージをインストールしてください:
+freerdp2-x11（または remmina-plugin-rdp）</source>
         <extracomment>string 233</extracomment>
         <translation>No Remote Desktop client is installed, so %s could not be reached.
-Install freerdp2-x11 or remmina-plugin-rdp.</translation>
+Install this package:
+freerdp2-x11 (or remmina-plugin-rdp)</translation>
     </message>
     <message>
         <source>ナスコールを %s に送信できませんでした: %s
@@ -284,10 +290,12 @@ Check the network connection.</translation>
     </message>
     <message>
         <source>このコンピューターではSMBの共有をマウントできません。
-gvfs-backends と gvfs-fuse をインストールしてください。</source>
+次のパッケージをインストールしてください:
+gvfs-backends と gvfs-fuse</source>
         <extracomment>string 235</extracomment>
         <translation>SMB shares cannot be mounted on this computer.
-Install gvfs-backends and gvfs-fuse.</translation>
+Install these packages:
+gvfs-backends and gvfs-fuse</translation>
     </message>
     <message>
         <source>一覧を %s に保存しました。</source>
@@ -314,8 +322,8 @@ Install gvfs-backends and gvfs-fuse.</translation>
     </message>
     <message>
         <source>設定(&amp;S)</source>
-        <extracomment>main window: button</extracomment>
-        <translation>&amp;Manage</translation>
+        <extracomment>main window: button (the management menu)</extracomment>
+        <translation>Man&amp;age</translation>
     </message>
     <message>
         <source>マウント(&amp;M)</source>
@@ -324,8 +332,8 @@ Install gvfs-backends and gvfs-fuse.</translation>
     </message>
     <message>
         <source>接続(&amp;C)</source>
-        <extracomment>main window: button</extracomment>
-        <translation>&amp;Connect</translation>
+        <extracomment>main window: button (the appliance's shares in the file manager)</extracomment>
+        <translation>Open &amp;shares</translation>
     </message>
     <message>
         <source>ナスコール(&amp;N)</source>
