@@ -41,19 +41,9 @@ std::string WithoutMnemonic(std::string caption) {
     return name;
 }
 
-// An action button's caption in the user's language: the template's, or
-// string 115 for the setting button.
+// An action button's caption in the user's language.
 std::string ActionCaption(int button) {
-    switch (button) {
-        case kNasCallButton:
-            return std::string(res::Translate("Dialog", "ナスコール(&N)"));
-        case kConnectButton:
-            return std::string(res::Translate("Dialog", "接続(&C)"));
-        case kMountButton:
-            return std::string(res::Translate("Dialog", "マウント(&M)"));
-        default:
-            return std::string(res::LoadString(res::kSettingText));
-    }
+    return std::string(res::Translate("Dialog", ButtonCaption(button)));
 }
 
 }  // namespace
