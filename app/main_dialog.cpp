@@ -350,8 +350,9 @@ void CKESTRILDlg::EndAddressSettingAnswered(int row) {
     LeaveAddressSetting();
     // The action that asked for the address ended there: the user is told
     // to start it again.
+    const int button = actionButton != 0 ? actionButton : int{kSettingButton};
     SetStatusText(
-        res::FormatString(res::kAddressSetText, {WithoutMnemonic(ActionCaption(actionButton))}));
+        res::FormatString(res::kAddressSetText, {WithoutMnemonic(ActionCaption(button))}));
     if (endpointOpen != 0) {
         finishingWait = 1;
         StartTickTimer();
