@@ -1,6 +1,5 @@
 #include "platform/qt/dialog_units.h"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QStringList>
 
@@ -9,14 +8,11 @@ namespace norvane::platform {
 QFont DialogFont() {
     QFont font;
     // Proportional first, like the templates' own face; dialog units follow
-    // whichever is found (BaseCharWidth).
-    const QStringList families = QFontDatabase::families();
-    for (const char* family : {"IPAPGothic", "IPAGothic", "Noto Sans CJK JP", "VL PGothic"}) {
-        if (families.contains(QString::fromLatin1(family))) {
-            font.setFamily(QString::fromLatin1(family));
-            break;
-        }
-    }
+    // whichever is found (BaseCharWidth). Asked for by name rather than
+    // looked up in the font list, which names them in the user's language
+    // ("IPA Pゴシック" in a Japanese locale).
+    font.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                      QStringLiteral("Noto Sans CJK JP"), QStringLiteral("VL PGothic")});
     font.setPointSize(9);
     return font;
 }

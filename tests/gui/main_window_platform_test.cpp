@@ -155,6 +155,9 @@ TEST(QtMessageTargetTest, ABacklogIsHandedOnEachMessageFollowedByItsNotification
 TEST(DialogUnitsTest, FourXUnitsAreOneCharacterAndEightYUnitsOneLine) {
     const QFont font = DialogFont();
     EXPECT_EQ(font.pointSize(), 9);
+    // The proportional Japanese face, in whatever language the font list
+    // names it.
+    EXPECT_FALSE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
     const QFontMetrics metrics(font);
     // The Latin letters' mean advance, not the font's own average, which a
     // Japanese font draws from its wide glyphs.
