@@ -57,7 +57,8 @@ public:
     virtual void OpenShares(const std::string& address) = 0;
     // マウント: the connect-network-drive dialog for the appliance's share
     // "Public" when it exists, else for the appliance itself; modal, with
-    // the wait cursor over the window until it closes.
+    // the wait cursor over the window until it closes. The dialog tells its
+    // own failures; opening the mounted folder fails as kShares.
     virtual void MapShare(const std::string& address) = 0;
 
     // The browser check's steps. True when the system's handler of `scheme`
