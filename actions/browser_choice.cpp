@@ -6,8 +6,15 @@
 #include "res/text_ids.h"
 
 namespace norvane::actions {
+namespace {
 
-int CheckBrowser(COption& option, platform::Launcher& launcher, platform::MessageBoxes& boxes) {
+const std::string kMainSection = "Main";
+const std::string kGoOnValue = "GoOnWithoutBrowser";
+
+}  // namespace
+
+int CheckBrowser(COption& option, platform::Launcher& launcher, platform::MessageBoxes& boxes,
+                 platform::ProfileStore& profile) {
     if (option.optionBits & OptionOpenThroughDesktop) {
         return 1;
     }
@@ -23,10 +30,17 @@ int CheckBrowser(COption& option, platform::Launcher& launcher, platform::Messag
         return 1;
     }
     option.optionBits |= OptionOpenThroughDesktop;
+    if (profile.GetInt(kMainSection, kGoOnValue) == 1) {
+        return 1;
+    }
     const int answer = boxes.ShowMessage(res::LoadString(res::kNoBrowserQuestion),
                                          res::LoadString(res::kProductNameText),
                                          platform::kMbYesNo | platform::kMbIconExclamation);
-    return answer == platform::kIdYes ? 0 : 1;
+    if (answer == platform::kIdYes) {
+        return 0;
+    }
+    profile.WriteInt(kMainSection, kGoOnValue, 1);
+    return 1;
 }
 
 bool IsWebUrl(const std::string& url) {

@@ -5,6 +5,7 @@
 
 #include "platform/launcher.h"
 #include "platform/message_box.h"
+#include "platform/profile_store.h"
 
 namespace norvane::actions {
 
@@ -26,9 +27,12 @@ public:
 //    path left empty;
 //  - a browser program is found (Launcher::FindBrowser): its path stored, 1;
 //  - otherwise message 122 asks; either answer sets OptionOpenThroughDesktop,
-//    Yes gives 0 (end the program), No gives 1.
+//    Yes gives 0 (end the program), No gives 1. No is kept in the profile
+//    ("Main" / "GoOnWithoutBrowser" 1), and later starts go on without
+//    asking while the system still has no browser.
 // Starts no program.
-int CheckBrowser(COption& option, platform::Launcher& launcher, platform::MessageBoxes& boxes);
+int CheckBrowser(COption& option, platform::Launcher& launcher, platform::MessageBoxes& boxes,
+                 platform::ProfileStore& profile);
 
 // Opens an http:// or https:// URL (UTF-8) with the browser chosen by
 // CheckBrowser: through the desktop when OptionOpenThroughDesktop is set or

@@ -19,6 +19,15 @@ void CDeviceActions::OnSetting(int x, int y) {
     ManageSelectedDevice(x, y);
 }
 
+void CDeviceActions::OnManageWay(int command, int x, int y) {
+    if (window.IsSettingAddress()) {
+        window.EndAddressSetting();
+        return;
+    }
+    menuChoice = command;
+    ManageSelectedDevice(x, y);
+}
+
 void CDeviceActions::OnDblclkDeviceList(int x, int y) {
     menuChoice = 0;
     ManageSelectedDevice(x, y);

@@ -22,6 +22,9 @@ public:
     void OnMount();
     // The selected-device lookup, then the management menu at (x, y).
     void ManageSelectedDevice(int x, int y);
+    // A way of the management menu chosen elsewhere (the row's context
+    // menu): like 設定 with the menu answered by `command`.
+    void OnManageWay(int command, int x, int y);
 
     // The command chosen for the action in progress; 0 lets the menu ask.
     int menuChoice = 0;

@@ -21,9 +21,13 @@ void CallDevice(DeviceActionWindow& window, const SelectedDevice& device) {
     if (window.OpenEndpoint() == 0) {
         return;
     }
-    window.Client().SendCall(protocol::kAppliancePort, device.ref.packetIdKind, address.c_str(),
-                             nullptr);
+    int error = 0;
+    const int sent = window.Client().SendCall(protocol::kAppliancePort, device.ref.packetIdKind,
+                                              address.c_str(), &error);
     window.CloseEndpoint();
+    if (sent == 0) {
+        ShowCallNotSent(window.Boxes(), address, error);
+    }
 }
 
 }  // namespace norvane::actions

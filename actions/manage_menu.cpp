@@ -51,6 +51,10 @@ int ShowManageMenu(platform::PopupMenu& menu, int x, int y, uint8_t bits) {
         default:
             break;
     }
+    return menu.ShowPopupMenu(x, y, ManageMenuItems(bits));
+}
+
+std::vector<platform::MenuItem> ManageMenuItems(uint8_t bits) {
     std::vector<platform::MenuItem> items;
     if (bits & app::OfferWebUi) {
         items.push_back(Item(CommandWebUi, "Web UI で接続"));
@@ -67,7 +71,7 @@ int ShowManageMenu(platform::PopupMenu& menu, int x, int y, uint8_t bits) {
         items.push_back(kSeparator);
         items.push_back(Item(CommandDuvavi, "DUVAVI に接続"));
     }
-    return menu.ShowPopupMenu(x, y, items);
+    return items;
 }
 
 void ManageDevice(DeviceActionWindow& window, const SelectedDevice& device, int x, int y,

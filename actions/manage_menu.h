@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "actions/selected_device.h"
 #include "app/management_urls.h"
@@ -22,6 +23,10 @@ enum ManageCommand : int {
     CommandRavarOdor = 3,
     CommandDuvavi = 4,
 };
+
+// The menu's items for the offer bits: the Web UI, then each other way after
+// a separator.
+std::vector<platform::MenuItem> ManageMenuItems(uint8_t bits);
 
 // The command for the offer bits: a single offer (or none) without a menu,
 // else a popup menu with its top-left corner at (x, y) in screen

@@ -16,6 +16,27 @@ enum ControlId : int {
     kMountButton = 1024,
 };
 
+// The captions of template 102's buttons, in the source language (shown in
+// the user's through the "Dialog" translations); empty for other controls.
+constexpr const char* ButtonCaption(int id) {
+    switch (id) {
+        case kCloseButton:
+            return "閉じる(&X)";
+        case kReSearchButton:
+            return "再検索(&R)";
+        case kSettingButton:
+            return "設定(&S)";
+        case kNasCallButton:
+            return "ナスコール(&N)";
+        case kConnectButton:
+            return "接続(&C)";
+        case kMountButton:
+            return "マウント(&M)";
+        default:
+            return "";
+    }
+}
+
 // Disabled during a search until the first reply.
 inline constexpr std::array<int, 4> kActionButtons = {kSettingButton, kNasCallButton,
                                                       kConnectButton, kMountButton};

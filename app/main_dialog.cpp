@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "actions/manage_menu.h"
 #include "app/control_ids.h"
 #include "app/list_columns.h"
+#include "app/management_urls.h"
 #include "protocol/cp932_text.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
+#include "res/text_format.h"
 #include "res/text_ids.h"
 
 namespace norvane::app {
@@ -21,17 +24,42 @@ int Cp932Length(std::string_view utf8) {
     return static_cast<int>(protocol::Utf8ToCp932(utf8).size());
 }
 
+// A button's caption as a name in a sentence: "接続(&C)" is 接続, "&Connect"
+// is Connect.
+std::string WithoutMnemonic(std::string caption) {
+    if (const size_t open = caption.rfind("(&");
+        open != std::string::npos && caption.size() == open + 4 && caption.back() == ')') {
+        caption.erase(open);
+    }
+    std::string name;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        name += caption[i];
+    }
+    return name;
+}
+
+// An action button's caption in the user's language.
+std::string ActionCaption(int button) {
+    return std::string(res::Translate("Dialog", ButtonCaption(button)));
+}
+
 }  // namespace
 
 CKESTRILDlg::CKESTRILDlg(const platform::WindowToolkit& toolkit)
-    : toolkit(toolkit), deviceList(toolkit.list) {}
+    : toolkit(toolkit), deviceList(toolkit.list) {
+    toolkit.launcher.ReportFailuresTo(&launchFailures);
+}
 
 CKESTRILDlg::~CKESTRILDlg() {
+    toolkit.launcher.ReportFailuresTo(nullptr);
     KillTickTimer();
 }
 
 bool CKESTRILDlg::OnInitDialog() {
-    if (actions::CheckBrowser(option, toolkit.launcher, toolkit.boxes) == 0) {
+    if (actions::CheckBrowser(option, toolkit.launcher, toolkit.boxes, toolkit.profile) == 0) {
         return false;
     }
     toolkit.controls.SetTitle(res::LoadString(res::kProductNameText));
@@ -50,6 +78,9 @@ bool CKESTRILDlg::OnInitDialog() {
 }
 
 void CKESTRILDlg::OnCommand(int id) {
+    if (std::ranges::find(kActionButtons, id) != kActionButtons.end()) {
+        actionButton = id;
+    }
     switch (id) {
         case kReSearchButton:
             OnReSearch();
@@ -80,6 +111,7 @@ void CKESTRILDlg::OnDblclkDeviceList(int x, int y) {
     if (!toolkit.controls.IsControlEnabled(kDeviceList)) {
         return;
     }
+    actionButton = kSettingButton;
     actions.OnDblclkDeviceList(x, y);
 }
 
@@ -108,6 +140,47 @@ void CKESTRILDlg::OnSysCommand(unsigned command) {
 void CKESTRILDlg::OnDestroy() {
     StorePlacement();
     SaveColumns();
+}
+
+std::vector<platform::MenuItem> CKESTRILDlg::RowActionItems() const {
+    const int row = SelectedRow();
+    const std::vector<protocol::ListRowRef>& refs = rowRefs();
+    if (row < 0 || static_cast<size_t>(row) >= refs.size()) {
+        return {};
+    }
+    const protocol::ListRowRef& ref = refs[static_cast<size_t>(row)];
+    const auto enabled = [this](int button) {
+        return addressSetting == 0 && toolkit.controls.IsControlEnabled(button);
+    };
+    std::vector<platform::MenuItem> items;
+    for (platform::MenuItem& way : actions::ManageMenuItems(
+             app::OfferBits(ref.recordKind, deviceList.Rows().RecordAt(ref)))) {
+        if (!way.separator) {
+            way.enabled = enabled(kSettingButton);
+            items.push_back(std::move(way));
+        }
+    }
+    if (items.empty()) {
+        items.push_back(
+            {kSettingButton, ActionCaption(kSettingButton), false, enabled(kSettingButton)});
+    }
+    items.push_back({0, {}, true});
+    for (int button : {int{kConnectButton}, int{kMountButton}, int{kNasCallButton}}) {
+        items.push_back({button, ActionCaption(button), false, enabled(button)});
+    }
+    return items;
+}
+
+void CKESTRILDlg::OnRowAction(int command, int x, int y) {
+    if (command == kSettingButton) {
+        actionButton = command;
+        actions.OnSetting(x, y);
+    } else if (command >= actions::CommandWebUi && command <= actions::CommandDuvavi) {
+        actionButton = kSettingButton;
+        actions.OnManageWay(command, x, y);
+    } else {
+        OnCommand(command);
+    }
 }
 
 // Dialog helpers
@@ -148,6 +221,7 @@ int CKESTRILDlg::SelectedRow() const {
 // Search cycle
 
 int CKESTRILDlg::StartSearch(int ticks) {
+    finishingWait = 0;
     deviceList.Clear();
     chosen.reset();
     if (!client.IsStarted() || !OpenEndpoint()) {
@@ -188,6 +262,7 @@ int CKESTRILDlg::OpenEndpoint() {
 }
 
 void CKESTRILDlg::CloseEndpoint() {
+    finishingWait = 0;
     if (endpointOpen == 0) {
         return;
     }
@@ -210,6 +285,10 @@ void CKESTRILDlg::KillTickTimer() {
 
 void CKESTRILDlg::OnTimer(int) {
     KillTickTimer();
+    if (finishingWait != 0) {
+        CloseEndpoint();
+        return;
+    }
     const std::string_view dot = res::LoadString(res::kDotText);
     std::string status;
     const int statusLength = GetStatusText(status);
@@ -246,17 +325,38 @@ void CKESTRILDlg::BeginAddressSetting(const protocol::MacAddress& mac) {
     SetControlTextId(kSettingButton, res::kAbortText);
     pendingMac = mac;
     addressSetting = 1;
+    finishingWait = 0;
     StartTickTimer();
 }
 
 void CKESTRILDlg::EndAddressSetting() {
-    addressSetting = 0;
+    LeaveAddressSetting();
     CloseEndpoint();
     SetStatusText({});
+}
+
+void CKESTRILDlg::LeaveAddressSetting() {
+    addressSetting = 0;
     for (int id : kAddressSettingDisabled) {
         EnableControl(id, true);
     }
     SetControlTextId(kSettingButton, res::kSettingText);
+}
+
+void CKESTRILDlg::EndAddressSettingAnswered(int row) {
+    // The awaited appliance keeps the selection while the others answer.
+    chosen = ChosenAt(row);
+    chosenHint = row;
+    LeaveAddressSetting();
+    // The action that asked for the address ended there: the user is told
+    // to start it again.
+    const int button = actionButton != 0 ? actionButton : int{kSettingButton};
+    SetStatusText(
+        res::FormatString(res::kAddressSetText, {WithoutMnemonic(ActionCaption(button))}));
+    if (endpointOpen != 0) {
+        finishingWait = 1;
+        StartTickTimer();
+    }
 }
 
 // Device list
@@ -322,7 +422,7 @@ int CKESTRILDlg::OnDevicesChanged(uintptr_t, intptr_t) {
         }
     }
     if (addressSetting == 1 && pendingRow != -1) {
-        EndAddressSetting();
+        EndAddressSettingAnswered(pendingRow);
     }
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "actions/action_messages.h"
 #include "actions/browser_choice.h"
 #include "actions/device_action_window.h"
 #include "actions/device_actions.h"
@@ -58,6 +59,16 @@ public:
     void OnSysCommand(unsigned command);
     // Stores the placement and the columns.
     void OnDestroy();
+    // The actions of the selected row's context menu, beside the list's own
+    // entries: what the buttons offer for its appliance (the management
+    // menu's ways, or 設定 itself when the appliance offers none; 接続,
+    // マウント, ナスコール), each enabled as its button is and none during
+    // the wait. Commands: the ways' (1 to 4), else the button's ID. Empty
+    // without a selected row.
+    std::vector<platform::MenuItem> RowActionItems() const;
+    // One of them chosen; a menu it opens shows at (x, y), in screen
+    // coordinates.
+    void OnRowAction(int command, int x, int y);
 
     // Dialog helpers (UTF-8 texts).
     void EnableControl(int id, bool enable);
@@ -83,6 +94,7 @@ public:
     // (text 114, the list and buttons disabled, button 1011 relabelled, the
     // tick timer (re)started), left by EndAddressSetting.
     void BeginAddressSetting(const protocol::MacAddress& pendingMac) override;
+    // Ends the wait at once (button 1011, or an action's button during it).
     void EndAddressSetting() override;
     bool IsSettingAddress() const override { return addressSetting != 0; }
 
@@ -132,8 +144,16 @@ private:
     int RowToSelect(int pendingRow) const;
     void ApplyStoredPlacement();
     void StorePlacement();
+    // The wait's look undone: the controls enabled, button 1011 relabelled.
+    void LeaveAddressSetting();
+    // The awaited appliance answered in `row`: the wait ends, the status
+    // line says which button to press again, and the endpoint stays open
+    // for one more tick.
+    void EndAddressSettingAnswered(int row);
 
     platform::WindowToolkit toolkit;
+    // What the launcher could not start, told to the user.
+    actions::LaunchFailureMessages launchFailures{toolkit.boxes};
     // 1 when no stored placement was applied at start.
     int defaultLayout = 0;
     int endpointOpen = 0;
@@ -142,6 +162,12 @@ private:
     protocol::MacAddress pendingMac{};
     int tickTimer = 0;
     int ticksLeft = 0;
+    // 1 for the tick after an answered wait: the other appliances answer
+    // the same search after the awaited one, and stay listed.
+    int finishingWait = 0;
+    // The button whose action the user asked for last (the double click
+    // and the management entries are 1011's).
+    int actionButton = 0;
     // The appliance the user selected since the search began.
     std::optional<Chosen> chosen;
     // Where it was last seen.

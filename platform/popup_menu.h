@@ -11,6 +11,8 @@ struct MenuItem {
     int command = 0;
     std::string text;
     bool separator = false;
+    // A disabled command is shown greyed and cannot be chosen.
+    bool enabled = true;
 };
 
 // Popup menus owned by one window.

@@ -37,12 +37,23 @@ constexpr std::array kStrings = {
           "他のIPアドレスを指定してください。"},
     Entry{120, "’%d.%d.%d.%d’が、使用されていないIPアドレスかどうか確認しています。"},
     Entry{121, "Norvane"},
+#if defined(_WIN32)
     Entry{122,
           "通常使用するブラウザとしてInternet Explorerが選択されていません。\n"
           "Web UIを使用するためにはInternet Explorer 5.x以上が必要です。\n"
           "Internet "
           "Explorerを通常使用するブラウザとして設定してから本プログラムを起動してください。\n"
           "プログラムを終了します。"},
+#else
+    // The browser check asks it when the desktop names no web browser and
+    // none is installed: Yes ends the program, No goes on.
+    Entry{122,
+          "通常使用するWebブラウザーが設定されていないため、Web UIなどの管理ページを開けない"
+          "場合があります。\n"
+          "「はい」: プログラムを終了します。Webブラウザー（firefox-esr など）をインストールして"
+          "通常使用するブラウザーに設定してから、起動し直してください。\n"
+          "「いいえ」: このまま続けます。管理ページはデスクトップの関連付けで開きます。"},
+#endif
     Entry{123, "%sとして有効でない値が設定されています。"},
     Entry{124, "DHCP"},
     Entry{125, "固定"},
@@ -71,6 +82,27 @@ constexpr std::array kStrings = {
         "本プログラムにcap_net_rawの権限を与えてください。"},
     Entry{201, "0 から 255 までの値を指定してください。"},
     Entry{202, "管理ページのURLが選択されたホスト以外を指しているため、開きません。"},
+    Entry{230, "仮IPアドレスが設定されました。もう一度「%s」を押してください。"},
+    Entry{231,
+          "Webブラウザーを起動できないため、%s を開けませんでした。\n"
+          "次のパッケージをインストールしてください:\n"
+          "firefox-esr（または chromium）と xdg-utils"},
+    Entry{232,
+          "%s を開くプログラムがありません。\n"
+          "次のパッケージをインストールしてください:\n"
+          "nautilus（または thunar）と gvfs-backends"},
+    Entry{233,
+          "リモートデスクトップのクライアントがないため、%s に接続できませんでした。\n"
+          "次のパッケージをインストールしてください:\n"
+          "freerdp2-x11（または remmina-plugin-rdp）"},
+    Entry{234,
+          "ナスコールを %s に送信できませんでした: %s\nネットワークの接続を確認してください。"},
+    Entry{235,
+          "このコンピューターではSMBの共有をマウントできません。\n"
+          "次のパッケージをインストールしてください:\n"
+          "gvfs-backends と gvfs-fuse"},
+    Entry{236, "一覧を %s に保存しました。"},
+    Entry{237, "一覧を %s に保存できませんでした: %s"},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::first));

@@ -33,6 +33,14 @@ enum TextId : int {
     kProbeDeniedText = 200,
     kOctetRangeText = 201,
     kForeignHostUrlText = 202,
+    kAddressSetText = 230,
+    kBrowserFailedText = 231,
+    kNoShareHandlerText = 232,
+    kNoRemoteDesktopText = 233,
+    kCallNotSentText = 234,
+    kMountUnsupportedText = 235,
+    kListSavedText = 236,
+    kListNotSavedText = 237,
 };
 
 }  // namespace norvane::res

@@ -6,12 +6,30 @@
 
 #include "actions/qt/share_mount.h"
 #include "platform/message_box.h"
+#include "res/string_table.h"
+#include "res/text_ids.h"
 
 namespace norvane::actions {
 namespace {
 
 constexpr int kOkButton = 1;
 constexpr int kCancelButton = 2;
+
+// The dialog's own texts, written in Japanese and shown in the user's language.
+std::string Translated(const char* source) {
+    return std::string(res::Translate("Dialog", source));
+}
+
+// What a failed mount tells the user.
+std::string FailureText(const MountResult& result) {
+    if (result.refused) {
+        return Translated("ユーザー名またはパスワードが正しくありません。");
+    }
+    if (result.unsupported) {
+        return result.message + "\n" + std::string(res::LoadString(res::kMountUnsupportedText));
+    }
+    return result.message;
+}
 
 std::string Text(const QLineEdit* edit) {
     return edit->text().toStdString();
@@ -20,7 +38,7 @@ std::string Text(const QLineEdit* edit) {
 }  // namespace
 
 CConnectDlg::CConnectDlg(QWidget* parent, const std::string& remoteName)
-    : TemplateDialog(parent, 250, 128) {
+    : TemplateDialog(parent, 250, 142) {
     setWindowTitle(QStringLiteral("ネットワーク ドライブの割り当て"));
     const struct {
         int id;
@@ -38,14 +56,14 @@ CConnectDlg::CConnectDlg(QWidget* parent, const std::string& remoteName)
     }
     auto* password = static_cast<QLineEdit*>(Control(kPassword));
     password->setEchoMode(QLineEdit::Password);
-    auto* message = AddControl(kMessage, new QLabel, 7, 76, 236, 26);
+    auto* message = AddControl(kMessage, new QLabel, 7, 76, 236, 40);
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText);
-    auto* ok = AddControl(kOkButton, new QPushButton(QStringLiteral("接続(&N)")), 136, 107, 50, 14);
+    auto* ok = AddControl(kOkButton, new QPushButton(QStringLiteral("接続(&N)")), 136, 121, 50, 14);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     auto* cancel =
-        AddControl(kCancelButton, new QPushButton(QStringLiteral("キャンセル")), 193, 107, 50, 14);
+        AddControl(kCancelButton, new QPushButton(QStringLiteral("キャンセル")), 193, 121, 50, 14);
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     SetControlText(kFolder, remoteName);
 }
@@ -62,7 +80,8 @@ void CConnectDlg::OnOK() {
     }
     const std::string folder = ControlText(kFolder);
     if (!folder.starts_with("smb://") || folder.size() == 6) {
-        SetControlText(kMessage, "フォルダーは smb://サーバー/共有 の形で指定してください。");
+        SetControlText(kMessage,
+                       Translated("フォルダーは smb://サーバー/共有 の形で指定してください。"));
         return;
     }
     ShareCredentials credentials{Text(static_cast<QLineEdit*>(Control(kUser))),
@@ -82,7 +101,7 @@ void CConnectDlg::OnMounted(const MountResult& result) {
         accept();
         return;
     }
-    SetControlText(kMessage, result.message);
+    SetControlText(kMessage, FailureText(result));
     Control(kPassword)->setFocus();
 }
 

@@ -12,8 +12,10 @@ struct MountResult;
 
 // The connect dialog of a share: the folder (smb://address/share) filled in,
 // user, domain and password. OK mounts the folder through GVfs and ends the
-// dialog once it is mounted; a failure shows GIO's message and leaves the
-// dialog open; Cancel ends it, cancelling a mount under way.
+// dialog once it is mounted; a failure leaves the dialog open with GIO's
+// message, or ours where GIO's would not help (credentials refused; no SMB
+// backend, with the packages to install); Cancel ends it, cancelling a
+// mount under way.
 class CConnectDlg : public platform::TemplateDialog {
 public:
     static constexpr int kFolder = 1001;

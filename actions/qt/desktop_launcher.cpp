@@ -19,6 +19,9 @@ namespace {
 // The share offered first, and how long port 445 may take to answer.
 constexpr const char* kPublicShare = "Public";
 constexpr int kSmbConnectTimeoutMs = 1500;
+// xdg-open's answers when nothing handles the URL, and when its handler failed.
+constexpr int kNoHandler = 3;
+constexpr int kHandlerFailed = 4;
 
 // The wait cursor over a window while it lives.
 class WaitCursor {
@@ -42,8 +45,24 @@ private:
 
 }  // namespace
 
+std::function<void()> DesktopLauncher::Reporter(platform::LaunchFailure failure,
+                                                std::string subject) {
+    return [this, alive = std::weak_ptr<int>(alive), failure, subject = std::move(subject)] {
+        if (alive.lock()) {
+            ReportFailure(failure, subject);
+        }
+    };
+}
+
 bool DesktopLauncher::OpenThroughDesktop(const std::string& url) {
-    return StartDetached(QStringLiteral("xdg-open"), {QString::fromStdString(url)});
+    RunHelper(
+        QStringLiteral("xdg-open"), {QString::fromStdString(url)}, false,
+        [failed = Reporter(platform::LaunchFailure::kBrowser, url)](int status, const QByteArray&) {
+            if (status == -1 || status == kNoHandler || status == kHandlerFailed) {
+                failed();
+            }
+        });
+    return true;
 }
 
 bool DesktopLauncher::StartProgram(const std::string& program,
@@ -52,17 +71,23 @@ bool DesktopLauncher::StartProgram(const std::string& program,
     for (const std::string& argument : arguments) {
         list.append(QString::fromStdString(argument));
     }
-    return StartDetached(QString::fromStdString(program), list);
+    if (!StartDetached(QString::fromStdString(program), list)) {
+        ReportFailure(platform::LaunchFailure::kBrowser,
+                      arguments.empty() ? program : arguments.front());
+        return false;
+    }
+    return true;
 }
 
 void DesktopLauncher::StartRemoteDesktop(const std::string& address) {
-    actions::StartRemoteDesktop(address);
+    actions::StartRemoteDesktop(address,
+                                Reporter(platform::LaunchFailure::kRemoteDesktop, address));
 }
 
 void DesktopLauncher::OpenShares(const std::string& address) {
     const WaitCursor wait(window);
-    OpenInFileManager(QStringLiteral("smb://") + QString::fromStdString(address) +
-                      QStringLiteral("/"));
+    const std::string url = "smb://" + address + "/";
+    OpenInFileManager(QString::fromStdString(url), Reporter(platform::LaunchFailure::kShares, url));
 }
 
 void DesktopLauncher::MapShare(const std::string& address) {
@@ -73,7 +98,8 @@ void DesktopLauncher::MapShare(const std::string& address) {
         "smb://" + address + "/" + (hasPublic ? std::string(kPublicShare) : std::string());
     CConnectDlg dialog(window, remoteName);
     if (dialog.DoModal() == platform::kIdOk) {
-        OpenInFileManager(QString::fromStdString(dialog.mountedUri));
+        OpenInFileManager(QString::fromStdString(dialog.mountedUri),
+                          Reporter(platform::LaunchFailure::kShares, dialog.mountedUri));
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@ namespace norvane::actions {
 // The launcher of a Linux desktop: URLs through xdg-open, programs through
 // QProcess with an argument list, shares through GVfs, the browser check
 // through the XDG associations (desktop_browser.h). The wait cursor and the
-// connect dialog are over `window`.
+// connect dialog are over `window`. Failures that xdg-open's exit status
+// tells (3: nothing handles the URL; 4: the handler failed) are reported
+// once it has ended.
 class DesktopLauncher : public platform::Launcher {
 public:
     explicit DesktopLauncher(QWidget* window) : window(window) {}
@@ -28,7 +32,12 @@ public:
     bool PathExists(const std::string& path) override;
 
 private:
+    // Reports `failure` for `subject` when called, unless the launcher has
+    // gone meanwhile (a helper program may end after the window).
+    std::function<void()> Reporter(platform::LaunchFailure failure, std::string subject);
+
     QWidget* window;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 }  // namespace norvane::actions

@@ -9,11 +9,16 @@
 
 namespace norvane::actions {
 
-void StartRemoteDesktop(const std::string& address) {
+void StartRemoteDesktop(const std::string& address, std::function<void()> failed) {
     const QString host = QString::fromStdString(address);
     const QString url = QStringLiteral("rdp://") + host;
     if (IsDefaultFor("rdp")) {
-        StartDetached(QStringLiteral("xdg-open"), {url});
+        RunHelper(QStringLiteral("xdg-open"), {url}, false,
+                  [failed](int status, const QByteArray&) {
+                      if (status != 0) {
+                          failed();
+                      }
+                  });
         return;
     }
     const struct {
@@ -27,10 +32,13 @@ void StartRemoteDesktop(const std::string& address) {
     for (const auto& client : clients) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(client.program));
         if (!path.isEmpty()) {
-            StartDetached(path, client.arguments);
+            if (!StartDetached(path, client.arguments)) {
+                failed();
+            }
             return;
         }
     }
+    failed();
 }
 
 }  // namespace norvane::actions

@@ -11,10 +11,6 @@
 namespace norvane::actions {
 namespace {
 
-// Shown when the share asked again: the credentials given were refused
-// (GIO itself would only say that its question was cancelled).
-constexpr const char* kRefused = "ユーザー名またはパスワードが正しくありません。";
-
 void Forget(std::string& secret) {
     std::fill(secret.begin(), secret.end(), '\0');
     secret.clear();
@@ -78,9 +74,10 @@ struct ShareMount::State {
             } else {
                 self->result.rootUri = self->uri;
             }
-        } else if (self->questions > 1) {
-            self->result.message = kRefused;
         } else {
+            self->result.refused = self->questions > 1;
+            self->result.unsupported =
+                g_error_matches(error, G_IO_ERROR, G_IO_ERROR_NOT_SUPPORTED) != 0;
             self->result.message = error != nullptr ? error->message : "";
         }
         if (error != nullptr) {

@@ -16,11 +16,17 @@ struct ShareCredentials {
     std::string password;
 };
 
-// The outcome of a mount: the mounted location's root URI, or GIO's message.
+// The outcome of a mount: the mounted location's root URI, or GIO's message
+// and what it means.
 struct MountResult {
     bool mounted = false;
     std::string rootUri;
     std::string message;
+    // The share asked again: the credentials given were refused (GIO itself
+    // would only say that its question was cancelled).
+    bool refused = false;
+    // GIO cannot mount such a location here (no SMB backend of GVfs).
+    bool unsupported = false;
 };
 
 // Mounts the volume that holds `uri` through GIO (GVfs) on a thread of its

@@ -2,18 +2,22 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTreeView>
 
 #include "app/csv_writer.h"
 #include "app/qt/cell_tooltip.h"
 #include "app/qt/device_sort_proxy.h"
 #include "res/string_table.h"
+#include "res/text_format.h"
+#include "res/text_ids.h"
 
 namespace norvane::app {
 
@@ -22,8 +26,6 @@ const char* const DeviceListTools::kCopyWithTitlesText = "列名を付けてコ�
 const char* const DeviceListTools::kSaveCsvText = "一覧を CSV で保存…";
 
 namespace {
-
-constexpr int kProductName = 121;
 
 QString MenuText(const char* source) {
     return QString::fromUtf8(res::Translate("Menu", source));
@@ -118,23 +120,46 @@ bool DeviceListTools::WriteCsv(const QString& path, QString* error) const {
 }
 
 void DeviceListTools::SaveListAsCsv() {
-    const QString path = askPath
-                             ? askPath()
-                             : QFileDialog::getSaveFileName(list->window(), MenuText(kSaveCsvText),
-                                                            QStringLiteral("norvane.csv"),
-                                                            QStringLiteral("CSV (*.csv)"));
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty()) {
+        folder = QDir::homePath();
+    }
+    const QString proposed = QDir(folder).filePath(QStringLiteral("norvane.csv"));
+    const QString path =
+        askPath ? askPath(proposed)
+                : QFileDialog::getSaveFileName(list->window(), MenuText(kSaveCsvText), proposed,
+                                               QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) {
         return;
     }
+    const std::string shown = QDir::toNativeSeparators(path).toStdString();
     QString error;
     if (!WriteCsv(path, &error)) {
-        QMessageBox::warning(list->window(), QString::fromUtf8(res::LoadString(kProductName)),
-                             path + u'\n' + error);
+        QMessageBox::warning(list->window(),
+                             QString::fromUtf8(res::LoadString(res::kProductNameText)),
+                             QString::fromStdString(res::FormatString(
+                                 res::kListNotSavedText, {shown, error.toStdString()})));
+        return;
+    }
+    if (statusReport) {
+        statusReport(QString::fromStdString(res::FormatString(res::kListSavedText, {shown})));
     }
 }
 
+void DeviceListTools::SetRowActions(std::function<std::vector<platform::MenuItem>()> entries,
+                                    std::function<void(int, const QPoint&)> run) {
+    rowActions = std::move(entries);
+    runRowAction = std::move(run);
+}
+
 void DeviceListTools::ShowContextMenu(const QPoint& position) {
+    const QModelIndex under = list->indexAt(position);
+    if (under.isValid()) {
+        list->selectionModel()->setCurrentIndex(
+            under, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
     QMenu menu(list);
+    menu.setSeparatorsCollapsible(false);
     const bool selected = list->selectionModel()->hasSelection();
     menu.addAction(MenuText(kCopyText), [this] { CopySelectedRow(false); })->setEnabled(selected);
     menu.addAction(MenuText(kCopyWithTitlesText), [this] { CopySelectedRow(true); })
@@ -142,7 +167,27 @@ void DeviceListTools::ShowContextMenu(const QPoint& position) {
     menu.addSeparator();
     menu.addAction(MenuText(kSaveCsvText), [this] { SaveListAsCsv(); })
         ->setEnabled(proxy->rowCount() > 0);
-    menu.exec(list->viewport()->mapToGlobal(position));
+    const std::vector<platform::MenuItem> actions =
+        selected && rowActions ? rowActions() : std::vector<platform::MenuItem>();
+    const QPoint at = list->viewport()->mapToGlobal(position);
+    if (!actions.empty()) {
+        menu.addSeparator();
+    }
+    // Run once the menu has closed: an action may open a menu or dialog of its own.
+    int chosen = 0;
+    for (const platform::MenuItem& item : actions) {
+        if (item.separator) {
+            menu.addSeparator();
+            continue;
+        }
+        const int command = item.command;
+        menu.addAction(QString::fromStdString(item.text), [&chosen, command] { chosen = command; })
+            ->setEnabled(item.enabled);
+    }
+    menu.exec(at);
+    if (chosen != 0) {
+        runRowAction(chosen, at);
+    }
 }
 
 }  // namespace norvane::app

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/device_rows.h"
+#include "platform/popup_menu.h"
 
 class QPoint;
 class QTreeView;
@@ -35,12 +36,25 @@ public:
     // Writes every listed appliance, all sixteen columns, as UTF-8 CSV; on
     // failure false with the reason in `error`.
     bool WriteCsv(const QString& path, QString* error) const;
-    // Asks for the file with a standard save dialog (`askPath` in its place
-    // when set, an empty answer cancels) and writes it; a failure is shown.
+    // Asks for the file with a standard save dialog proposing norvane.csv in
+    // the user's documents folder (`askPath` in its place when set, given
+    // that proposal; an empty answer cancels) and writes it; where it went is
+    // told through the status report, a failure in a message box.
     void SaveListAsCsv();
-    void SetPathQuestion(std::function<QString()> question) { askPath = std::move(question); }
+    void SetPathQuestion(std::function<QString(const QString& proposed)> question) {
+        askPath = std::move(question);
+    }
+    void SetStatusReport(std::function<void(const QString&)> report) {
+        statusReport = std::move(report);
+    }
+    // The window logic's actions for the selected row, offered after the
+    // list's own entries: `entries` gives them, `run` acts on the one chosen
+    // with the menu's position on the screen.
+    void SetRowActions(std::function<std::vector<platform::MenuItem>()> entries,
+                       std::function<void(int command, const QPoint& at)> run);
 
-    // The list's context menu at `position` of its viewport.
+    // The list's context menu at `position` of its viewport; a row under it
+    // becomes the selected row first, as the user's own choice.
     void ShowContextMenu(const QPoint& position);
 
     static const char* const kCopyText;
@@ -55,7 +69,10 @@ private:
 
     QTreeView* list;
     DeviceSortProxy* proxy;
-    std::function<QString()> askPath;
+    std::function<QString(const QString&)> askPath;
+    std::function<void(const QString&)> statusReport;
+    std::function<std::vector<platform::MenuItem>()> rowActions;
+    std::function<void(int, const QPoint&)> runRowAction;
 };
 
 }  // namespace norvane::app

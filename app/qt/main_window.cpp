@@ -27,8 +27,10 @@ using platform::FromUtf8;
 
 namespace {
 
-QPushButton* Button(const QString& text) {
-    return new QPushButton(text);
+// A button of the template with its caption, shown in the user's language
+// once placed.
+QPushButton* Button(int id) {
+    return new QPushButton(QString::fromUtf8(ButtonCaption(id)));
 }
 
 }  // namespace
@@ -38,7 +40,7 @@ MainWindow::MainWindow(QWidget* parent) : TemplateDialog(parent, 369, 183) {
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     setWindowIcon(AppIcon());
 
-    auto* close = AddControl(kCloseButton, Button(QStringLiteral("閉じる(&X)")), 312, 160, 52, 17);
+    auto* close = AddControl(kCloseButton, Button(kCloseButton), 312, 160, 52, 17);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -65,17 +67,17 @@ MainWindow::MainWindow(QWidget* parent) : TemplateDialog(parent, 369, 183) {
     connect(header, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& position) { ShowColumnMenu(*list, position, this); });
     proxy = new DeviceSortProxy(this);
-    new DeviceListTools(list, proxy);
+    auto* tools = new DeviceListTools(list, proxy);
     listControl = std::make_unique<DeviceListControl>(*list, *model, *proxy);
     // The list's own double-click signal needs a row under the cursor; the
     // handler acts on the selected row wherever the click lands.
     list->viewport()->installEventFilter(this);
 
-    AddControl(kReSearchButton, Button(QStringLiteral("再検索(&R)")), 244, 160, 55, 17);
-    AddControl(kSettingButton, Button(QStringLiteral("設定(&S)")), 184, 160, 55, 17);
-    AddControl(kMountButton, Button(QStringLiteral("マウント(&M)")), 124, 160, 55, 17);
-    AddControl(kConnectButton, Button(QStringLiteral("接続(&C)")), 64, 160, 55, 17);
-    AddControl(kNasCallButton, Button(QStringLiteral("ナスコール(&N)")), 4, 160, 55, 17);
+    AddControl(kReSearchButton, Button(kReSearchButton), 244, 160, 55, 17);
+    AddControl(kSettingButton, Button(kSettingButton), 184, 160, 55, 17);
+    AddControl(kMountButton, Button(kMountButton), 124, 160, 55, 17);
+    AddControl(kConnectButton, Button(kConnectButton), 64, 160, 55, 17);
+    AddControl(kNasCallButton, Button(kNasCallButton), 4, 160, 55, 17);
     for (int id : {int{kReSearchButton}, int{kSettingButton}, int{kMountButton},
                    int{kConnectButton}, int{kNasCallButton}}) {
         connect(static_cast<QPushButton*>(Control(id)), &QPushButton::clicked, this,
@@ -91,6 +93,11 @@ MainWindow::MainWindow(QWidget* parent) : TemplateDialog(parent, 369, 183) {
                                                                  *this, messageTarget, profile,
                                                                  launcher, *this, dialogs});
     listControl->SetUserSelectionHandler([this] { core->OnListSelectionChanged(); });
+    tools->SetStatusReport(
+        [this](const QString& text) { core->SetStatusText(text.toStdString()); });
+    tools->SetRowActions(
+        [this] { return core->RowActionItems(); },
+        [this](int command, const QPoint& at) { core->OnRowAction(command, at.x(), at.y()); });
 }
 
 MainWindow::~MainWindow() {

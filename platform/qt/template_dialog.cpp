@@ -189,7 +189,9 @@ int TemplateDialog::ShowPopupMenu(int x, int y, const std::vector<MenuItem>& ite
         if (item.separator) {
             menu.addSeparator();
         } else {
-            menu.addAction(FromUtf8(item.text))->setData(item.command);
+            QAction* action = menu.addAction(FromUtf8(item.text));
+            action->setData(item.command);
+            action->setEnabled(item.enabled);
         }
     }
     const QAction* chosen = menu.exec(QPoint(x, y));

@@ -80,7 +80,7 @@ Please enter it again.</translation>
     <message>
         <source>設定(&amp;S)</source>
         <extracomment>string 115</extracomment>
-        <translation>&amp;Set IP</translation>
+        <translation>Man&amp;age</translation>
     </message>
     <message>
         <source>中止(&amp;A)</source>
@@ -128,6 +128,15 @@ Internet Explorerを通常使用するブラウザとして設定してから本
 The Web UI needs Internet Explorer 5.x or later.
 Set Internet Explorer as the default browser, then start this program again.
 The program will now end.</translation>
+    </message>
+    <message>
+        <source>通常使用するWebブラウザーが設定されていないため、Web UIなどの管理ページを開けない場合があります。
+「はい」: プログラムを終了します。Webブラウザー（firefox-esr など）をインストールして通常使用するブラウザーに設定してから、起動し直してください。
+「いいえ」: このまま続けます。管理ページはデスクトップの関連付けで開きます。</source>
+        <extracomment>string 122 (Linux)</extracomment>
+        <translation>No default web browser is set, so the Web UI and the other management pages may not open.
+Yes: the program ends. Install a web browser (such as firefox-esr), make it the default browser, then start the program again.
+No: the program goes on and opens management pages through the desktop’s association.</translation>
     </message>
     <message>
         <source>%sとして有効でない値が設定されています。</source>
@@ -240,6 +249,64 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
         <extracomment>string 202</extracomment>
         <translation>The management page's URL points to another host than the selected one, so it is not opened.</translation>
     </message>
+    <message>
+        <source>仮IPアドレスが設定されました。もう一度「%s」を押してください。</source>
+        <extracomment>string 230</extracomment>
+        <translation>The temporary IP address is set. Press “%s” again.</translation>
+    </message>
+    <message>
+        <source>Webブラウザーを起動できないため、%s を開けませんでした。
+次のパッケージをインストールしてください:
+firefox-esr（または chromium）と xdg-utils</source>
+        <extracomment>string 231</extracomment>
+        <translation>%s could not be opened: no web browser could be started.
+Install these packages:
+firefox-esr (or chromium) and xdg-utils</translation>
+    </message>
+    <message>
+        <source>%s を開くプログラムがありません。
+次のパッケージをインストールしてください:
+nautilus（または thunar）と gvfs-backends</source>
+        <extracomment>string 232</extracomment>
+        <translation>No program opens %s.
+Install these packages:
+nautilus (or thunar) and gvfs-backends</translation>
+    </message>
+    <message>
+        <source>リモートデスクトップのクライアントがないため、%s に接続できませんでした。
+次のパッケージをインストールしてください:
+freerdp2-x11（または remmina-plugin-rdp）</source>
+        <extracomment>string 233</extracomment>
+        <translation>No Remote Desktop client is installed, so %s could not be reached.
+Install this package:
+freerdp2-x11 (or remmina-plugin-rdp)</translation>
+    </message>
+    <message>
+        <source>ナスコールを %s に送信できませんでした: %s
+ネットワークの接続を確認してください。</source>
+        <extracomment>string 234</extracomment>
+        <translation>The NAS call could not be sent to %s: %s
+Check the network connection.</translation>
+    </message>
+    <message>
+        <source>このコンピューターではSMBの共有をマウントできません。
+次のパッケージをインストールしてください:
+gvfs-backends と gvfs-fuse</source>
+        <extracomment>string 235</extracomment>
+        <translation>SMB shares cannot be mounted on this computer.
+Install these packages:
+gvfs-backends and gvfs-fuse</translation>
+    </message>
+    <message>
+        <source>一覧を %s に保存しました。</source>
+        <extracomment>string 236</extracomment>
+        <translation>The list was saved to %s.</translation>
+    </message>
+    <message>
+        <source>一覧を %s に保存できませんでした: %s</source>
+        <extracomment>string 237</extracomment>
+        <translation>The list could not be saved to %s: %s</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
@@ -255,8 +322,8 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
     </message>
     <message>
         <source>設定(&amp;S)</source>
-        <extracomment>main window: button</extracomment>
-        <translation>&amp;Set IP</translation>
+        <extracomment>main window: button (the management menu)</extracomment>
+        <translation>Man&amp;age</translation>
     </message>
     <message>
         <source>マウント(&amp;M)</source>
@@ -265,8 +332,8 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
     </message>
     <message>
         <source>接続(&amp;C)</source>
-        <extracomment>main window: button</extracomment>
-        <translation>&amp;Connect</translation>
+        <extracomment>main window: button (the appliance's shares in the file manager)</extracomment>
+        <translation>Open &amp;shares</translation>
     </message>
     <message>
         <source>ナスコール(&amp;N)</source>
@@ -352,6 +419,51 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
         <source>オクテット%1</source>
         <extracomment>address field: name of its part %1 (1 to 4)</extracomment>
         <translation>Octet %1</translation>
+    </message>
+    <message>
+        <source>ネットワーク ドライブの割り当て</source>
+        <extracomment>connect dialog: title</extracomment>
+        <translation>Mount a Network Share</translation>
+    </message>
+    <message>
+        <source>フォルダー(&amp;O):</source>
+        <extracomment>connect dialog: label</extracomment>
+        <translation>F&amp;older:</translation>
+    </message>
+    <message>
+        <source>ユーザー名(&amp;U):</source>
+        <extracomment>connect dialog: label</extracomment>
+        <translation>&amp;User name:</translation>
+    </message>
+    <message>
+        <source>ドメイン(&amp;D):</source>
+        <extracomment>connect dialog: label</extracomment>
+        <translation>&amp;Domain:</translation>
+    </message>
+    <message>
+        <source>パスワード(&amp;P):</source>
+        <extracomment>connect dialog: label</extracomment>
+        <translation>&amp;Password:</translation>
+    </message>
+    <message>
+        <source>接続(&amp;N)</source>
+        <extracomment>connect dialog: OK button</extracomment>
+        <translation>Co&amp;nnect</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <extracomment>connect dialog: button</extracomment>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>フォルダーは smb://サーバー/共有 の形で指定してください。</source>
+        <extracomment>connect dialog: the folder typed is no share</extracomment>
+        <translation>Give the folder as smb://server/share.</translation>
+    </message>
+    <message>
+        <source>ユーザー名またはパスワードが正しくありません。</source>
+        <extracomment>connect dialog: the share refused the credentials</extracomment>
+        <translation>The user name or the password is not right.</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "res/string_table.h"
+#include "tests/support/fake_toolkit.h"
 
 namespace norvane::actions {
 namespace {
@@ -243,7 +244,8 @@ protected:
                 Outcome got;
                 DesktopLauncher launcher(nullptr);
                 platform::QtMessageBoxes boxes(nullptr);
-                got.result = CheckBrowser(option, launcher, boxes);
+                testing_support::FakeProfile profile;
+                got.result = CheckBrowser(option, launcher, boxes, profile);
                 got.browserPath = option.browserPath;
                 got.optionBits = option.optionBits;
                 got.asked = answerer.shown;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
@@ -13,6 +16,7 @@
 #include "main_window_fixture.h"
 #include "main_window_support.h"
 #include "record_builder.h"
+#include "res/string_table.h"
 
 namespace norvane::app {
 namespace {
@@ -88,6 +92,62 @@ TEST_F(ActionInput, TheListDisabledForTheWaitTakesNoDoubleClick) {
     EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), 1);
     EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 1);
     EXPECT_NE(Inspect(dialog->Core()).tickTimer(), 0);
+}
+
+// The row's context menu: the row under the cursor becomes the selected one,
+// and the menu's actions act on it.
+using RowMenu = testing_support::MainWindowTest;
+
+TEST_F(RowMenu, SelectsItsRowAndActsOnIt) {
+    Start();
+    for (const auto& [tail, flags] :
+         {std::pair{30, uint32_t{protocol::FlagDeviceCall}}, std::pair{31, 0u}}) {
+        const protocol::DeviceRecord record =
+            RecordBuilder()
+                .Address(Block::Primary, Ip(10, 77, 0, static_cast<uint8_t>(tail)))
+                .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, static_cast<uint8_t>(tail)})
+                .Flags(flags)
+                .Build();
+        dialog->Core().Client().StoreRecord(record.Image().data(), 1, 1);
+        dialog->Core().OnDevicesChanged(1, 0);
+    }
+    dialog->Core().StopSearch();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    ASSERT_EQ(dialog->Core().SelectedRow(), 0);
+    const QString call = QString::fromUtf8(res::Translate("Dialog", "ナスコール(&N)"));
+    QStringList entries;
+    std::string message;
+    const ModalAnswerer answerer([&](QWidget* shown) {
+        if (auto* menu = qobject_cast<QMenu*>(shown)) {
+            for (QAction* action : menu->actions()) {
+                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                if (action->text() == call) {
+                    action->trigger();
+                }
+            }
+            menu->close();
+            return false;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            message = box->text().toStdString();
+            box->button(QMessageBox::Ok)->click();
+            return true;
+        }
+        return false;
+    });
+    QTreeView* list = dialog->List();
+    const QModelIndex second = list->model()->index(1, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->visualRect(second).isEmpty(); }));
+    const QPoint row1 = list->visualRect(second).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, row1, list->viewport()->mapToGlobal(row1));
+    QApplication::sendEvent(list->viewport(), &click);
+    EXPECT_EQ(dialog->Core().SelectedRow(), 1);
+    ASSERT_GE(entries.size(), 8);
+    EXPECT_EQ(entries.back(), call);
+    EXPECT_TRUE(entries.contains(QString::fromUtf8(res::Translate("Dialog", "接続(&C)"))));
+    // The right-clicked row has no call: message 130, not the other row's call.
+    EXPECT_EQ(message, std::string(res::LoadString(130)));
 }
 
 }  // namespace

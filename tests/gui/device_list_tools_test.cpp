@@ -4,8 +4,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,7 +23,11 @@
 #include "app/qt/cell_tooltip.h"
 #include "app/qt/device_list_tools.h"
 #include "app/qt/device_sort_proxy.h"
+#include "res/string_table.h"
+#include "res/text_format.h"
+#include "res/text_ids.h"
 #include "tests/support/csv_read_back.h"
+#include "tests/support/qt/main_window_support.h"
 #include "tests/support/record_builder.h"
 
 namespace norvane::app {
@@ -254,7 +261,7 @@ TEST_F(DeviceListToolsTest, CsvHasEveryListedApplianceInTheOrderShownAndReadsBac
     ClickHeader(kAddress1);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("list.csv"));
-    tools->SetPathQuestion([&] { return path; });
+    tools->SetPathQuestion([&](const QString&) { return path; });
     tools->SaveListAsCsv();
     std::ifstream file(path.toStdString(), std::ios::binary);
     std::stringstream text;
@@ -279,6 +286,54 @@ TEST_F(DeviceListToolsTest, CsvHasEveryListedApplianceInTheOrderShownAndReadsBac
     QString error;
     EXPECT_FALSE(tools->WriteCsv(folder.filePath(QStringLiteral("missing/list.csv")), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(DeviceListToolsTest, SavingProposesTheDocumentsFolderAndTellsWhereItWent) {
+    QTemporaryDir home;
+    const QString documents = home.filePath(QStringLiteral("Papers"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QFile dirs(home.filePath(QStringLiteral("user-dirs.dirs")));
+    ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
+    dirs.write("XDG_DOCUMENTS_DIR=\"" + documents.toLocal8Bit() + "\"\n");
+    dirs.close();
+    List({Appliance("PLAIN", 0, {}, 1)});
+    QString proposed;
+    QString answer = home.filePath(QStringLiteral("list.csv"));
+    std::vector<QString> reports;
+    tools->SetPathQuestion([&](const QString& offered) {
+        proposed = offered;
+        return answer;
+    });
+    tools->SetStatusReport([&](const QString& text) { reports.push_back(text); });
+    tools->SaveListAsCsv();
+    EXPECT_EQ(proposed, documents + QStringLiteral("/norvane.csv"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].toStdString(),
+              res::FormatString(res::kListSavedText, {answer.toStdString()}));
+    EXPECT_TRUE(QFile::exists(answer));
+
+    // A folder that is not there: said in words, nothing reported as saved.
+    answer = home.filePath(QStringLiteral("missing/list.csv"));
+    QString shown;
+    {
+        const testing_support::ModalAnswerer answerer([&](QWidget* widget) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+                shown = box->text();
+                box->button(QMessageBox::Ok)->click();
+                return true;
+            }
+            return false;
+        });
+        tools->SaveListAsCsv();
+    }
+    const std::string prefix =
+        res::FormatString(res::kListNotSavedText, {answer.toStdString(), ""});
+    EXPECT_TRUE(shown.toStdString().starts_with(prefix)) << shown.toStdString();
+    EXPECT_GT(shown.size(), QString::fromStdString(prefix).size());
+    EXPECT_EQ(reports.size(), 1u);
+    qputenv("XDG_CONFIG_HOME", configHome);
 }
 
 }  // namespace

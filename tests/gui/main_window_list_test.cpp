@@ -12,6 +12,8 @@
 #include "app/qt/window_placement.h"
 #include "main_window_fixture.h"
 #include "record_builder.h"
+#include "res/text_format.h"
+#include "res/text_ids.h"
 
 namespace norvane::app {
 namespace {
@@ -131,11 +133,13 @@ TEST_F(DeviceListTest, TheAwaitedApplianceEndsTheAddressSetting) {
     dialog->Core().OnDevicesChanged(1, 0);
     EXPECT_EQ(dialog->Core().SelectedRow(), 1);
     EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), 0);
-    EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 0);
+    // Open for the rest of the search, until the next tick.
+    EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 1);
     std::string status;
     dialog->Core().GetStatusText(status);
-    EXPECT_EQ(status, "");
+    EXPECT_EQ(status, res::FormatString(res::kAddressSetText, {"設定"}));
     EXPECT_EQ(dialog->ControlText(1011), "設定(&S)");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Inspect(dialog->Core()).endpointOpen() == 0; }));
 }
 
 TEST_F(DeviceListTest, FirstStartUsesTheDefaultWidthsWhateverIsStored) {

@@ -155,10 +155,18 @@ TEST(QtMessageTargetTest, ABacklogIsHandedOnEachMessageFollowedByItsNotification
 TEST(DialogUnitsTest, FourXUnitsAreOneCharacterAndEightYUnitsOneLine) {
     const QFont font = DialogFont();
     EXPECT_EQ(font.pointSize(), 9);
+    // The proportional Japanese face, in whatever language the font list
+    // names it.
+    EXPECT_FALSE(QFontInfo(font).fixedPitch()) << QFontInfo(font).family().toStdString();
     const QFontMetrics metrics(font);
+    // The Latin letters' mean advance, not the font's own average, which a
+    // Japanese font draws from its wide glyphs.
+    const int letters = metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int cx = BaseCharWidth(font);
+    EXPECT_LE(std::abs(52 * cx - letters), 26);
     EXPECT_EQ(DluRect(font, 4, 8, 40, 16),
-              QRect(metrics.averageCharWidth(), metrics.height(), 10 * metrics.averageCharWidth(),
-                    2 * metrics.height()));
+              QRect(cx, metrics.height(), 10 * cx, 2 * metrics.height()));
 }
 
 TEST(MessageBoxTest, AnswersAndCaptions) {

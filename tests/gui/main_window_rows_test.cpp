@@ -95,8 +95,11 @@ protected:
         }
     }
     // What a rebuild from the client's tables shows, against what the list
-    // shows. `awaited` is the address awaited before the notification.
+    // shows. `awaited` is the address awaited before the notification;
+    // `answered` the one whose answer ended a wait before, which keeps the
+    // selection.
     void ExpectRebuilt(const std::optional<protocol::MacAddress>& awaited,
+                       const std::optional<protocol::MacAddress>& answered,
                        const std::string& where) {
         std::array<std::vector<DeviceRecord>, 3> tables = {dialog->Core().Client().Table(1),
                                                            dialog->Core().Client().Table(2),
@@ -115,8 +118,11 @@ protected:
                     << where << ", row " << row << ", column " << column;
             }
         }
-        const int expectedSelection =
-            rebuilt.rowRefs.empty() ? -1 : std::max(rebuilt.pendingRow, 0);
+        int expectedSelection = rebuilt.rowRefs.empty() ? -1 : std::max(rebuilt.pendingRow, 0);
+        if (answered) {
+            expectedSelection =
+                BuildRows({&tables[0], &tables[1], &tables[2]}, answered).pendingRow;
+        }
         EXPECT_EQ(dialog->Core().SelectedRow(), expectedSelection) << where;
         if (awaited) {
             EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), rebuilt.pendingRow == -1 ? 1 : 0)
@@ -172,6 +178,7 @@ TEST_F(ListUpdateTest, EveryNotificationGivesTheRowsOfARebuild) {
         dialog->Core().OnDevicesChanged(1, 0);
         QSignalSpy resets(Model(), &QAbstractItemModel::modelReset);
         std::optional<protocol::MacAddress> awaited;
+        std::optional<protocol::MacAddress> answered;
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
             const bool waiting = Inspect(dialog->Core()).addressSetting() != 0;
@@ -180,7 +187,11 @@ TEST_F(ListUpdateTest, EveryNotificationGivesTheRowsOfARebuild) {
                 awaited = Adapter1Mac(step.mac);
             }
             if (step.what == Step::Notify) {
-                ExpectRebuilt(waiting ? awaited : std::nullopt, "step " + std::to_string(i));
+                ExpectRebuilt(waiting ? awaited : std::nullopt, waiting ? std::nullopt : answered,
+                              "step " + std::to_string(i));
+                if (waiting && Inspect(dialog->Core()).addressSetting() == 0) {
+                    answered = awaited;
+                }
             }
         }
         EXPECT_EQ(resets.count(), c.resets);

@@ -313,9 +313,11 @@ TEST(RemoteDesktop, DesktopHandlerElseTheFirstClientOnPath) {
         for (const char* client : c.clients) {
             desktop.Recorder(client, client);
         }
-        StartRemoteDesktop("10.0.0.7");
+        int failures = 0;
+        StartRemoteDesktop("10.0.0.7", [&failures] { ++failures; });
         EXPECT_EQ(desktop.WaitForRuns(c.started, 1), Runs{c.arguments});
         QTest::qWait(100);
+        EXPECT_EQ(failures, 0);
         for (const char* client : c.clients) {
             if (std::string(client) != c.started) {
                 EXPECT_TRUE(desktop.Runs(client).empty()) << client;
@@ -324,11 +326,13 @@ TEST(RemoteDesktop, DesktopHandlerElseTheFirstClientOnPath) {
     }
 }
 
-TEST(RemoteDesktop, NoClientStartsNothing) {
+TEST(RemoteDesktop, NoClientStartsNothingAndSaysSo) {
     FakeDesktop desktop;
-    StartRemoteDesktop("10.0.0.7");
+    int failures = 0;
+    StartRemoteDesktop("10.0.0.7", [&failures] { ++failures; });
     QTest::qWait(100);
     EXPECT_TRUE(desktop.Runs("handler").empty());
+    EXPECT_EQ(failures, 1);
 }
 
 }  // namespace

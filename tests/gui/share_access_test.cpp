@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "action_window_double.h"
+#include "actions/qt/desktop_launcher.h"
 #include "actions/qt/file_manager.h"
 #include "actions/selected_device.h"
 #include "fake_desktop.h"
@@ -73,6 +75,47 @@ TEST(OpenShares, OpensTheAppliancesRootAndRestoresTheCursor) {
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
     EXPECT_EQ(desktop.WaitForRuns("smb", 1), Runs{{"smb://192.168.1.41/"}});
     EXPECT_TRUE(HelpersDone());
+}
+
+// What the launcher reports, as the window's logic hears it.
+struct HeardFailures : platform::LaunchFailureListener {
+    std::vector<std::pair<platform::LaunchFailure, std::string>> heard;
+    void OnLaunchFailed(platform::LaunchFailure failure, const std::string& subject) override {
+        heard.emplace_back(failure, subject);
+    }
+};
+
+TEST(LaunchFailures, EachStartThatCannotHappenIsReportedOnce) {
+    using platform::LaunchFailure;
+    // Nothing handles smb://, http:// or rdp://, no file manager, no client.
+    FakeDesktop desktop;
+    HeardFailures failures;
+    DesktopLauncher launcher(nullptr);
+    launcher.ReportFailuresTo(&failures);
+    launcher.OpenShares("192.168.1.40");
+    launcher.OpenThroughDesktop("http://192.168.1.40:8080/");
+    EXPECT_FALSE(launcher.StartProgram(desktop.Path("bin/missing-browser").toStdString(),
+                                       {"http://192.168.1.40/"}));
+    launcher.StartRemoteDesktop("192.168.1.40");
+    EXPECT_TRUE(HelpersDone());
+    std::sort(failures.heard.begin(), failures.heard.end());
+    const std::vector<std::pair<LaunchFailure, std::string>> expected = {
+        {LaunchFailure::kBrowser, "http://192.168.1.40/"},
+        {LaunchFailure::kBrowser, "http://192.168.1.40:8080/"},
+        {LaunchFailure::kShares, "smb://192.168.1.40/"},
+        {LaunchFailure::kRemoteDesktop, "192.168.1.40"},
+    };
+    EXPECT_EQ(failures.heard, expected);
+
+    // Where a handler exists, nothing is reported; nor to a listener taken away.
+    desktop.RegisterHandler("smb", {"x-scheme-handler/smb"});
+    failures.heard.clear();
+    launcher.OpenShares("192.168.1.41");
+    EXPECT_EQ(desktop.WaitForRuns("smb", 1), Runs{{"smb://192.168.1.41/"}});
+    launcher.ReportFailuresTo(nullptr);
+    launcher.StartRemoteDesktop("192.168.1.41");
+    EXPECT_TRUE(HelpersDone());
+    EXPECT_TRUE(failures.heard.empty());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "actions/manage_menu.h"
+#include "actions/qt/connect_dialog.h"
 #include "address/ip_adr_dialog.h"
 #include "address/qt/ip_adr_window.h"
 #include "address/qt/qt_dialog_runner.h"
@@ -61,16 +62,15 @@ int NeededWidth(QWidget* control, const QString& text, int decoration) {
     return control->fontMetrics().horizontalAdvance(WithoutMnemonic(text)) + decoration;
 }
 
-// What is wrong with the texts `dialog` shows in a translation: captions
-// wider (or, wrapped, taller) than their controls, and texts still in
-// Japanese. The Japanese captions and the layout are the templates' own,
-// made for another font: only translations are measured.
+// What is wrong with the texts `dialog` shows: captions wider (or, wrapped,
+// taller) than their controls, in every language; in a translation, texts
+// still in Japanese.
 std::vector<std::string> TextProblems(QWidget* dialog, bool translated) {
     std::vector<std::string> problems;
     const auto check = [&](QWidget* control, const QString& text, bool fits) {
         const std::string what =
             control->metaObject()->className() + std::string(" \"") + text.toStdString() + "\"";
-        if (translated && !fits) {
+        if (!fits) {
             problems.push_back(what + " does not fit " + std::to_string(control->width()) + "x" +
                                std::to_string(control->height()));
         }
@@ -192,6 +192,9 @@ TEST_P(TranslationTest, EveryDialogSpeaksTheLanguageAndItsCaptionsFit) {
     ExpectTextsShown(&search, "free-address-search", language);
     *release = true;
     search.reject();
+
+    actions::CConnectDlg connect(nullptr, "smb://192.168.1.40/Public");
+    ExpectTextsShown(&connect, "connect", language);
 }
 
 TEST_P(TranslationTest, TheManagementMenuSpeaksTheLanguage) {

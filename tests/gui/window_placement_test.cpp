@@ -115,8 +115,8 @@ protected:
 };
 
 TEST_F(StoredPlacementTest, AWindowFromOtherScreensOpensOnThisOne) {
-    for (const QRect& stored : {QRect(0, 0, INT_MAX, INT_MAX), QRect(100000, 100000, 600, 300),
-                                QRect(Screen().right() + 20, 200, 600, 300)}) {
+    for (const QRect& stored : {QRect(0, 0, INT_MAX, INT_MAX), QRect(100000, 100000, 700, 300),
+                                QRect(Screen().right() + 20, 200, 700, 300)}) {
         profile = std::make_unique<testing_support::ScratchProfile>();
         StartWith(stored, WindowPlacement::ShowNormal);
         const QRect opened = dialog->geometry();
@@ -128,7 +128,7 @@ TEST_F(StoredPlacementTest, AWindowFromOtherScreensOpensOnThisOne) {
 }
 
 TEST_F(StoredPlacementTest, AMaximisedWindowSizesItsColumnsForTheMaximisedList) {
-    StartWith(QRect(40, 40, 600, 300), WindowPlacement::ShowMaximized);
+    StartWith(QRect(40, 40, 700, 300), WindowPlacement::ShowMaximized);
     std::vector<int> atStart;
     for (const ColumnSpec& spec : kColumns) {
         atStart.push_back(dialog->List()->header()->sectionSize(spec.column));
@@ -143,7 +143,7 @@ TEST_F(StoredPlacementTest, AMaximisedWindowSizesItsColumnsForTheMaximisedList) 
                     2)
             << spec.column;
     }
-    EXPECT_EQ(dialog->normalGeometry(), QRect(40, 40, 600, 300));
+    EXPECT_EQ(dialog->normalGeometry(), QRect(40, 40, 700, 300));
 }
 
 }  // namespace

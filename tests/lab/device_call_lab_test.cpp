@@ -11,8 +11,12 @@
 
 #include "app/qt/main_window.h"
 #include "main_window_support.h"
+#include "net/socket_error_text.h"
+#include "net/ws2_base.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
+#include "res/text_format.h"
+#include "res/text_ids.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
 
@@ -87,6 +91,23 @@ TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
         EXPECT_EQ(status, "");
         EXPECT_EQ(window.ControlText(app::kReSearchButton), "再検索(&R)");
     }
+    // A call the system refuses to send is told in words.
+    ASSERT_TRUE(lab->Exec("host", "ip route del 10.1.0.0/24 dev eth0"));
+    window.Core().SelectRow(0);
+    std::string message;
+    {
+        const testing_support::ModalAnswerer answerer([&message](QWidget* shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                message = box->text().toStdString();
+                box->button(QMessageBox::Ok)->click();
+            }
+            return false;
+        });
+        call->click();
+    }
+    EXPECT_EQ(message,
+              res::FormatString(res::kCallNotSentText,
+                                {"10.1.0.11", net::SocketErrorText(net::kWsaEnetunreach)}));
     // Every call went by unicast: the watcher on the same network heard no
     // call packet (the two search broadcasts at start are all it hears).
     Captured packet;

@@ -20,6 +20,8 @@
 #include "app/qt/main_window.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
+#include "res/text_format.h"
+#include "res/text_ids.h"
 #include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
@@ -169,7 +171,9 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
             << selectedAddress.toStdString();
         EXPECT_EQ(window.ControlText(1011), "設定(&S)");
         EXPECT_TRUE(window.List()->isEnabled());
-        EXPECT_EQ(Inspect(window.Core()).endpointOpen(), 0);
+        // The rest of the search is heard until the next tick.
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Inspect(window.Core()).endpointOpen() == 0; }, 3000));
     }
 
     // Button 1011 ends a wait at once, and opens nothing: the appliances stay
@@ -203,6 +207,69 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
     for (int id : {1000, 1001, 1012, 1023, 1024}) {
         EXPECT_TRUE(window.Control(id)->isEnabled()) << id;
     }
+}
+
+// Five appliances answer every search of the wait, the awaited one first: the
+// list keeps all five once the wait has ended.
+TEST(TemporaryAddressLab, TheAnsweredWaitKeepsEveryApplianceOfItsSearch) {
+    if (!IsRoot()) {
+        GTEST_SKIP() << "lab tests need root to build network namespaces";
+    }
+    constexpr const char* kFiveLan = R"(
+lan a
+iface host eth0 a 10.1.0.1/24
+iface taken eth0 a 10.1.0.128/24
+iface s1 eth0 a 192.168.50.11/24 192.168.50.12/24 192.168.50.13/24 192.168.50.14/24 192.168.50.15/24
+)";
+    constexpr const char* kFive = R"({"devices":[
+  {"name":"FAR-A","address":"192.168.50.11"},
+  {"name":"FAR-B","address":"192.168.50.12"},
+  {"name":"FAR-C","address":"192.168.50.13"},
+  {"name":"FAR-D","address":"192.168.50.14"},
+  {"name":"FAR-E","address":"192.168.50.15"}
+]})";
+    std::string error;
+    const std::unique_ptr<Lab> lab = Lab::Up(kFiveLan, &error);
+    ASSERT_NE(lab, nullptr) << error;
+    const std::unique_ptr<LabProcess> sim = lab->StartSim("s1", kFive, {"--move-interface"});
+    ASSERT_NE(sim, nullptr);
+    const testing_support::ScratchProfile profile;
+    InsideNamespace host(lab->Namespace("host"));
+    ASSERT_TRUE(host.ok());
+
+    app::MainWindow window;
+    window.Core().Client().SetTraceStream(nullptr);
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    QAbstractItemModel* model = window.List()->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 5; }, 5000));
+    ASSERT_EQ(model->index(0, 0).data().toString(), "FAR-A");
+    window.Core().SelectRow(0);
+    UserAnswers user;
+    {
+        const auto answerer = user.Start();
+        static_cast<QPushButton*>(window.Control(1023))->click();
+    }
+    ASSERT_TRUE(user.dialog);
+    ASSERT_EQ(Inspect(window.Core()).addressSetting(), 1);
+    std::string line;
+    ASSERT_TRUE(sim->ReadLine(&line, 5000));
+    ASSERT_TRUE(line.starts_with("set-address FAR-A ")) << line;
+
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return Inspect(window.Core()).addressSetting() == 0; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(window.Core()).endpointOpen() == 0; }, 5000));
+    std::vector<std::string> names;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        names.push_back(model->index(row, 0).data().toString().toStdString());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"FAR-A", "FAR-B", "FAR-C", "FAR-D", "FAR-E"}));
+    const int selected = window.Core().SelectedRow();
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(model->index(selected, 0).data().toString(), "FAR-A");
+    EXPECT_TRUE(model->index(selected, 1).data().toString().startsWith("10.1.0."));
+    EXPECT_EQ(window.ControlText(1002), res::FormatString(res::kAddressSetText, {"接続"}));
 }
 
 }  // namespace

@@ -84,7 +84,10 @@ std::optional<int> FakeProfile::GetInt(const std::string& section, const std::st
 
 bool FakeLauncher::OpenThroughDesktop(const std::string& url) {
     started.push_back("url " + url);
-    return true;
+    if (failing) {
+        ReportFailure(platform::LaunchFailure::kBrowser, url);
+    }
+    return !failing;
 }
 
 bool FakeLauncher::StartProgram(const std::string& program,
@@ -94,15 +97,24 @@ bool FakeLauncher::StartProgram(const std::string& program,
         line += " " + argument;
     }
     started.push_back(line);
-    return true;
+    if (failing) {
+        ReportFailure(platform::LaunchFailure::kBrowser, arguments.empty() ? "" : arguments[0]);
+    }
+    return !failing;
 }
 
 void FakeLauncher::StartRemoteDesktop(const std::string& address) {
     started.push_back("rdp " + address);
+    if (failing) {
+        ReportFailure(platform::LaunchFailure::kRemoteDesktop, address);
+    }
 }
 
 void FakeLauncher::OpenShares(const std::string& address) {
     started.push_back("shares " + address);
+    if (failing) {
+        ReportFailure(platform::LaunchFailure::kShares, address);
+    }
 }
 
 void FakeLauncher::MapShare(const std::string& address) {

@@ -172,10 +172,12 @@ struct FakeProfile : platform::ProfileStore {
 };
 
 // Every start as one line: "url ...", "program ...", "rdp ...", "shares ...",
-// "map ...".
+// "map ...". While `failing`, every start but MapShare also reports its
+// failure, with the URL or address as the subject.
 struct FakeLauncher : platform::Launcher {
     std::vector<std::string> started;
     bool defaultBrowser = true;
+    bool failing = false;
 
     bool OpenThroughDesktop(const std::string& url) override;
     bool StartProgram(const std::string& program,

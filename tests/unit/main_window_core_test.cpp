@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/manage_menu.h"
 #include "address/ip_adr_dialog.h"
 #include "app/control_ids.h"
 #include "app/main_dialog.h"
@@ -15,6 +16,7 @@
 #include "free_address_prober.h"
 #include "record_builder.h"
 #include "res/string_table.h"
+#include "res/text_format.h"
 #include "res/text_ids.h"
 #include "tests/support/fake_toolkit.h"
 #include "tests/support/main_window_inspector.h"
@@ -206,10 +208,216 @@ TEST_F(WindowCore, TheWaitHasItsLookAndDotsAndEndsWithTheAwaitedReply) {
                  .Mac(Block::Adapter1, {0, 0x90, 0xFE, 0, 0, 7})
                  .Build());
     EXPECT_EQ(Inspect(*window).addressSetting(), 0);
+    EXPECT_EQ(fake.list.SelectedRow(), 2);
+    EXPECT_EQ(fake.controls.ControlText(kSettingButton), Text(res::kSettingText));
+    for (int id : kAddressSettingDisabled) {
+        EXPECT_TRUE(fake.controls.IsControlEnabled(id)) << id;
+    }
+    // The rest of the search is still heard, up to the next tick.
+    EXPECT_EQ(Inspect(*window).endpointOpen(), 1);
+    ASSERT_EQ(fake.timer.running.size(), 1u);
+    window->OnTimer(*fake.timer.running.begin());
     EXPECT_EQ(Inspect(*window).endpointOpen(), 0);
     EXPECT_TRUE(fake.timer.running.empty());
-    EXPECT_EQ(fake.list.SelectedRow(), 2);
-    ExpectWaitLook(false);
+}
+
+TEST_F(WindowCore, AnAnsweredWaitKeepsEveryApplianceOfItsSearchAndNamesTheActionToRepeat) {
+    const struct {
+        int button;  // 0: a double click on the list
+        const char* name;
+    } cases[] = {
+        {kConnectButton, "接続"},
+        {kMountButton, "マウント"},
+        {0, "設定"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // Five appliances on a network this computer does not have.
+        for (uint8_t tail = 1; tail <= 5; ++tail) {
+            Reply(1, RecordBuilder()
+                         .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, tail})
+                         .Address(Block::Primary, Ip(192, 168, 5, tail))
+                         .Os(0x80)
+                         .Build());
+        }
+        UserSelects(2);
+        fake.boxes.answers = {platform::kIdYes};
+        fake.menu.answers = {1};
+        fake.dialogs.answer = platform::kIdOk;
+        fake.dialogs.fill = [](platform::DialogLogic& logic) {
+            auto& dialog = static_cast<address::CIpAdrDlg&>(logic);
+            dialog.resultAddress = Ip(10, 1, 0, 77);
+            dialog.resultMask = Ip(255, 255, 255, 0);
+        };
+        if (c.button != 0) {
+            window->OnCommand(c.button);
+        } else {
+            window->OnDblclkDeviceList(5, 5);
+        }
+        ASSERT_EQ(Inspect(*window).addressSetting(), 1);
+        ASSERT_EQ(Inspect(*window).endpointOpen(), 1);
+        // The set-address request emptied the tables; the awaited appliance
+        // answers the next search first, at its new address.
+        window->OnTimer(*fake.timer.running.begin());
+        Reply(1, RecordBuilder()
+                     .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, 3})
+                     .Address(Block::Primary, Ip(10, 1, 0, 77))
+                     .Build());
+        EXPECT_EQ(Inspect(*window).addressSetting(), 0);
+        EXPECT_EQ(Inspect(*window).endpointOpen(), 1);
+        EXPECT_EQ(fake.controls.ControlText(kStatusLine),
+                  res::FormatString(res::kAddressSetText, {c.name}));
+        for (uint8_t tail : {1, 2, 4, 5}) {
+            Reply(1, Appliance(tail, Ip(192, 168, 5, tail)));
+        }
+        EXPECT_EQ(fake.list.RowCount(), 5);
+        EXPECT_EQ(Selected(), std::pair(uint32_t{1}, Mac(3)));
+        window->OnTimer(*fake.timer.running.begin());
+        EXPECT_EQ(Inspect(*window).endpointOpen(), 0);
+        EXPECT_EQ(fake.controls.ControlText(kStatusLine),
+                  res::FormatString(res::kAddressSetText, {c.name}));
+        // Nothing was started for the action that asked for the address.
+        EXPECT_TRUE(fake.launcher.started.empty());
+    }
+}
+
+TEST_F(WindowCore, AStartThatFailsSaysWhatFailedAndWhatToInstall) {
+    const struct {
+        int button;
+        uint32_t flags;
+        int text;
+        const char* subject;
+    } cases[] = {
+        {kConnectButton, 0, res::kNoShareHandlerText, "10.1.0.11"},
+        {kSettingButton, protocol::FlagRemoteDesktop, res::kNoRemoteDesktopText, "10.1.0.11"},
+        {kSettingButton, 0, res::kBrowserFailedText, "http://10.1.0.11:0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        Reply(1, RecordBuilder()
+                     .Address(Block::Primary, Ip(10, 1, 0, 11))
+                     .Os(c.flags == 0 ? 0x80 : 0)
+                     .Flags(c.flags)
+                     .Build());
+        fake.launcher.failing = true;
+        window->OnCommand(c.button);
+        ASSERT_EQ(fake.launcher.started.size(), 1u);
+        ASSERT_EQ(fake.boxes.shown.size(), 1u);
+        EXPECT_EQ(fake.boxes.shown[0].text, res::FormatString(c.text, {c.subject}));
+        EXPECT_EQ(fake.boxes.shown[0].caption, Text(res::kProductNameText));
+        EXPECT_EQ(fake.boxes.shown[0].type, platform::kMbOk | platform::kMbIconExclamation);
+    }
+    // A launcher that outlives the window reports to nobody.
+    FakeToolkit alone;
+    { CKESTRILDlg gone(alone.Toolkit()); }
+    alone.launcher.failing = true;
+    alone.launcher.OpenShares("10.1.0.11");
+    EXPECT_TRUE(alone.boxes.shown.empty());
+}
+
+TEST_F(WindowCore, TheRowMenuOffersWhatTheButtonsDoForItsAppliance) {
+    const std::string setting = Text(res::kSettingText);
+    const std::string connect(res::Translate("Dialog", "接続(&C)"));
+    const std::string mount(res::Translate("Dialog", "マウント(&M)"));
+    const std::string call(res::Translate("Dialog", "ナスコール(&N)"));
+    const std::string web(res::Translate("Menu", "Web UI で接続"));
+    const std::string rdp(res::Translate("Menu", "リモートデスクトップで接続"));
+    const std::string duvavi(res::Translate("Menu", "DUVAVI に接続"));
+    // What the menu shows: "text" of each entry, "-" a separator, "(text)"
+    // a disabled one.
+    const auto shown = [this] {
+        std::vector<std::string> entries;
+        for (const platform::MenuItem& item : window->RowActionItems()) {
+            entries.push_back(item.separator ? "-"
+                              : item.enabled ? item.text
+                                             : "(" + item.text + ")");
+        }
+        return entries;
+    };
+    const struct {
+        const char* name;
+        uint32_t os;
+        uint32_t flags;
+        const char* duvavi;
+        std::vector<std::string> entries;
+    } cases[] = {
+        {"every way", 0x80, protocol::FlagRemoteDesktop, "/d", {web, rdp, duvavi}},
+        {"one way", 0, protocol::FlagRemoteDesktop, "", {rdp}},
+        {"none: the button itself", 0, 0, "", {setting}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        EXPECT_TRUE(shown().empty());  // no row
+        Reply(1, RecordBuilder()
+                     .Address(Block::Primary, Ip(10, 1, 0, 11))
+                     .Os(c.os)
+                     .Flags(c.flags)
+                     .Text(protocol::kDuvaviUrlTail, c.duvavi)
+                     .Build());
+        std::vector<std::string> expected = c.entries;
+        for (const std::string& entry : {std::string("-"), connect, mount, call}) {
+            expected.push_back(entry);
+        }
+        EXPECT_EQ(shown(), expected);
+        // Disabled as the buttons are, and during the wait.
+        window->OpenEndpoint();
+        window->BeginAddressSetting(Mac(9));
+        for (const std::string& entry : shown()) {
+            EXPECT_TRUE(entry == "-" || entry.starts_with("(")) << entry;
+        }
+        window->EndAddressSetting();
+        fake.controls.EnableControl(kMountButton, false);
+        EXPECT_EQ(shown()[expected.size() - 2], "(" + mount + ")");
+    }
+
+    // A way runs at once, without the management menu; the buttons' entries
+    // do what their buttons do, on the selected row.
+    SetUp();
+    Reply(1, Appliance(1));
+    Reply(1, RecordBuilder()
+                 .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, 2})
+                 .Address(Block::Primary, Ip(10, 1, 0, 12))
+                 .Os(0x80)
+                 .Flags(protocol::FlagRemoteDesktop)
+                 .Build());
+    UserSelects(1);
+    window->OnRowAction(actions::CommandRemoteDesktop, 40, 50);
+    window->OnRowAction(kConnectButton, 40, 50);
+    window->OnRowAction(kSettingButton, 40, 50);
+    EXPECT_EQ(fake.launcher.started,
+              (std::vector<std::string>{"rdp 10.1.0.12", "shares 10.1.0.12"}));
+    ASSERT_EQ(fake.menu.shown.size(), 1u);
+    EXPECT_EQ(fake.menu.shown[0].x, 40);
+    EXPECT_EQ(fake.menu.shown[0].y, 50);
+}
+
+TEST_F(WindowCore, WithoutABrowserTheQuestionsNoIsRememberedAndItsYesEndsTheProgram) {
+    for (const int answer : {platform::kIdNo, platform::kIdYes}) {
+        SCOPED_TRACE(answer);
+        FakeToolkit start;
+        start.launcher.defaultBrowser = false;
+        start.boxes.answers = {answer};
+        CKESTRILDlg first(start.Toolkit());
+        EXPECT_EQ(first.OnInitDialog(), answer == platform::kIdNo);
+        ASSERT_EQ(start.boxes.shown.size(), 1u);
+        EXPECT_EQ(start.boxes.shown[0].text, Text(res::kNoBrowserQuestion));
+        EXPECT_EQ(start.boxes.shown[0].type, platform::kMbYesNo | platform::kMbIconExclamation);
+        // The next start, with the same profile.
+        start.boxes.shown.clear();
+        start.boxes.answers = {platform::kIdYes};
+        CKESTRILDlg next(start.Toolkit());
+        if (answer == platform::kIdNo) {
+            EXPECT_TRUE(next.OnInitDialog());
+            EXPECT_TRUE(start.boxes.shown.empty());
+            EXPECT_EQ(next.Option().optionBits, actions::OptionOpenThroughDesktop);
+        } else {
+            EXPECT_FALSE(next.OnInitDialog());
+            EXPECT_EQ(start.boxes.shown.size(), 1u);
+        }
+    }
 }
 
 constexpr int kActionButtonIds[] = {kSettingButton, kNasCallButton, kConnectButton, kMountButton};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace norvane::res {
+
+// String `formatId` in the user's language with each "%s" replaced, in
+// order, by the next of `arguments` (left as it is once they run out). The
+// arguments are inserted as they stand: texts from an appliance or the
+// system cannot act as a format.
+std::string FormatString(int formatId, std::initializer_list<std::string_view> arguments);
+
+}  // namespace norvane::res
