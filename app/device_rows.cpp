@@ -1,5 +1,7 @@
 #include "app/device_rows.h"
 
+#include <algorithm>
+
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
 #include "res/text_ids.h"
@@ -82,6 +84,10 @@ ListRowRef RowRefOf(uint32_t recordKind, uint32_t index) {
 }
 
 bool IsAwaited(const DeviceRecord& record, const protocol::MacAddress& mac) {
+    // An unused block holds zeros: they name no appliance.
+    if (std::ranges::all_of(mac, [](uint8_t b) { return b == 0; })) {
+        return false;
+    }
     if (record.GetBlock(Block::Primary).macAddress == mac) {
         return true;
     }

@@ -67,7 +67,8 @@ protocol::ListRowRef RowRefOf(uint32_t recordKind, uint32_t index);
 
 // Whether `record` is the appliance awaited under `mac` in the
 // address-setting state: its primary hardware address, or with
-// FlagAdapters12 that of adapter 1 or 2.
+// FlagAdapters12 that of adapter 1 or 2. The all-zero address matches
+// nothing.
 bool IsAwaited(const protocol::DeviceRecord& record, const protocol::MacAddress& mac);
 
 // One step of a rebuild: the rows of one device table, after those already

@@ -51,6 +51,31 @@ TEST(DeviceRows, PendingRowMatchesAnyListedHardwareAddressLastWins) {
     EXPECT_EQ(BuildRows({&t1, &t2, &none}, std::nullopt).pendingRow, -1);
 }
 
+TEST(DeviceRows, TheAllZeroHardwareAddressIsAwaitedByNone) {
+    const protocol::MacAddress zero{};
+    const protocol::MacAddress other{0, 0x90, 0xFE, 0, 0, 1};
+    const std::initializer_list<uint8_t> otherBytes{0, 0x90, 0xFE, 0, 0, 1};
+    const DeviceRecord records[] = {
+        // Nothing in any block.
+        RecordBuilder().Build(),
+        // Unused adapter blocks beside a primary one.
+        RecordBuilder().Flags(protocol::FlagAdapters12).Mac(Block::Primary, otherBytes).Build(),
+        // Adapter blocks used, primary unused.
+        RecordBuilder()
+            .Flags(protocol::FlagAdapters12 | protocol::FlagKind2Layout)
+            .Mac(Block::Adapter0, otherBytes)
+            .Build(),
+    };
+    for (const DeviceRecord& record : records) {
+        EXPECT_FALSE(IsAwaited(record, zero));
+    }
+    EXPECT_TRUE(IsAwaited(records[1], other));
+    EXPECT_TRUE(IsAwaited(records[2], other));
+    std::vector<DeviceRecord> t1(std::begin(records), std::end(records));
+    std::vector<DeviceRecord> none;
+    EXPECT_EQ(BuildRows({&t1, &none, &none}, zero).pendingRow, -1);
+}
+
 TEST(DeviceCells, PrimaryAndAdapterLayouts) {
     const uint32_t ext = protocol::FlagExtendedStatus;
     const DeviceRecord kind2Primary = RecordBuilder()
