@@ -4,6 +4,7 @@
 #include "address/ip_adr_dialog.h"
 #include "address/temporary_record.h"
 #include "net/net_info.h"
+#include "net/usable_address.h"
 #include "platform/dialog_logic.h"
 #include "platform/message_box.h"
 #include "protocol/host_conf_packet.h"
@@ -34,7 +35,25 @@ int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
     if (choice.adapter == nullptr) {
         return 0;
     }
-    if (!choice.OnAdapterNetwork()) {
+    const std::vector<net::LocalNetwork> networks =
+        net::LocalNetworksOf(window.AdapterSource().Adapters());
+    bool refused = false;
+    if (choice.address != 0) {
+        // A record may name a broadcast, multicast or local address: nothing
+        // is sent there, and the appliance is treated as one without an
+        // address.
+        const net::ActionAddress use = net::ClassifyActionAddress(choice.address, networks);
+        if (use != net::ActionAddress::kUsable) {
+            window.Boxes().ShowMessage(
+                res::FormatText(res::kUnusableActionAddressFormat,
+                                net::ActionAddressText(use, choice.address, networks)),
+                res::LoadString(res::kProductNameText),
+                platform::kMbOk | platform::kMbIconExclamation);
+            choice.address = 0;
+            refused = true;
+        }
+    }
+    if (!refused && !choice.OnAdapterNetwork()) {
         const int answer = window.Boxes().ShowMessage(
             res::LoadString(res::kDifferentNetworkQuestion), res::LoadString(res::kProductNameText),
             platform::kMbYesNo | platform::kMbIconExclamation);
@@ -45,7 +64,7 @@ int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
     if (choice.address != 0) {
         return FormatAddress(choice.address, &text);
     }
-    CIpAdrDlg dialog(choice.adapter, window.Dialogs(), window.Prober());
+    CIpAdrDlg dialog(choice.adapter, window.Dialogs(), window.Prober(), networks);
     if (dialog.DoModal() == platform::kIdOk) {
         AssignTemporaryAddress(window, record, ref, dialog.resultAddress, dialog.resultMask,
                                dialog.resultGateway);

@@ -33,6 +33,8 @@ enum TextId : int {
     kProbeDeniedText = 200,
     kOctetRangeText = 201,
     kForeignHostUrlText = 202,
+    kUnusableActionAddressFormat = 210,
+    kCutOffAddressFormat = 211,
 };
 
 }  // namespace norvane::res

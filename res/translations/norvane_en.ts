@@ -240,6 +240,20 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
         <extracomment>string 202</extracomment>
         <translation>The management page's URL points to another host than the selected one, so it is not opened.</translation>
     </message>
+    <message>
+        <source>選択されたホストのIPアドレスには送信できません。
+%s</source>
+        <extracomment>string 210</extracomment>
+        <translation>Nothing can be sent to the selected host's IP address.
+%s</translation>
+    </message>
+    <message>
+        <source>この値では選択されたホストに接続できなくなるため、設定しません。
+%s</source>
+        <extracomment>string 211</extracomment>
+        <translation>These values would cut the selected host off, so they are not set.
+%s</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
