@@ -24,10 +24,35 @@ int FormatAddress(uint32_t value, std::string* text) {
     return static_cast<int>(dotted.size());
 }
 
+namespace {
+
+// The window's adapters, asked once for both the address choice and the
+// checks of the address.
+class AdaptersOnce : public net::NetInfoSource {
+public:
+    explicit AdaptersOnce(net::NetInfoSource& source)
+        : source(source), adapters(source.Adapters()) {}
+
+    bool StartSockets() override { return source.StartSockets(); }
+    void StopSockets() override { source.StopSockets(); }
+    std::vector<net::AdapterFacts> Adapters() override { return adapters; }
+    std::optional<std::string> Workgroup() override { return source.Workgroup(); }
+    std::optional<std::string> HostName() override { return source.HostName(); }
+    std::optional<std::string> ComputerName() override { return source.ComputerName(); }
+    std::optional<std::string> UserName() override { return source.UserName(); }
+
+private:
+    net::NetInfoSource& source;
+    const std::vector<net::AdapterFacts> adapters;
+};
+
+}  // namespace
+
 int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
                          protocol::DeviceRecord& record, const protocol::ListRowRef& ref,
                          std::string& text) {
-    const CNetInfo netInfo(1, window.AdapterSource());
+    AdaptersOnce source(window.AdapterSource());
+    const CNetInfo netInfo(1, source);
     if (netInfo.AdapterCount() == 0) {
         return 0;
     }
@@ -35,8 +60,7 @@ int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
     if (choice.adapter == nullptr) {
         return 0;
     }
-    const std::vector<net::LocalNetwork> networks =
-        net::LocalNetworksOf(window.AdapterSource().Adapters());
+    const std::vector<net::LocalNetwork> networks = net::LocalNetworksOf(source.Adapters());
     bool refused = false;
     if (choice.address != 0) {
         // A record may name a broadcast, multicast or local address: nothing

@@ -73,6 +73,7 @@ constexpr std::array kStrings = {
     Entry{202, "管理ページのURLが選択されたホスト以外を指しているため、開きません。"},
     Entry{210, "選択されたホストのIPアドレスには送信できません。\n%s"},
     Entry{211, "この値では選択されたホストに接続できなくなるため、設定しません。\n%s"},
+    Entry{212, "%s を確認しています… Esc キーで中止します。"},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::first));

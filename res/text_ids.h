@@ -35,6 +35,7 @@ enum TextId : int {
     kForeignHostUrlText = 202,
     kUnusableActionAddressFormat = 210,
     kCutOffAddressFormat = 211,
+    kCheckingShareFormat = 212,
 };
 
 }  // namespace norvane::res

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,13 @@ namespace norvane::actions {
 // The launcher of a Linux desktop: URLs through xdg-open, programs through
 // QProcess with an argument list, shares through GVfs, the browser check
 // through the XDG associations (desktop_browser.h). The wait cursor and the
-// connect dialog are over `window`.
+// connect dialog are over `window`; `showStatus` shows what マウント's share
+// test checks, in the window's status line.
 class DesktopLauncher : public platform::Launcher {
 public:
-    explicit DesktopLauncher(QWidget* window) : window(window) {}
+    explicit DesktopLauncher(QWidget* window,
+                             std::function<void(const std::string&)> showStatus = {})
+        : window(window), showStatus(std::move(showStatus)) {}
 
     bool OpenThroughDesktop(const std::string& url) override;
     bool StartProgram(const std::string& program,
@@ -28,7 +32,10 @@ public:
     bool PathExists(const std::string& path) override;
 
 private:
+    void ShowStatus(const std::string& text) const;
+
     QWidget* window;
+    std::function<void(const std::string&)> showStatus;
 };
 
 }  // namespace norvane::actions

@@ -254,6 +254,11 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
         <translation>These values would cut the selected host off, so they are not set.
 %s</translation>
     </message>
+    <message>
+        <source>%s を確認しています… Esc キーで中止します。</source>
+        <extracomment>string 212</extracomment>
+        <translation>Checking %s… Press Esc to stop.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
