@@ -249,7 +249,9 @@ TEST(ManageDevice, OffersStartsAndAsksAsTheRecordSays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(OfferBits(c.kind, c.record), c.bits);
-        window.listed = {};
+        for (protocol::OrderedDeviceTable& table : window.listed) {
+            table.Clear();
+        }
         window.refs.clear();
         window.List(c.kind, c.record);
         window.addressRequests = 0;
