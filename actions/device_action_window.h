@@ -9,6 +9,7 @@
 #include "platform/launcher.h"
 #include "platform/popup_menu.h"
 #include "protocol/device_record.h"
+#include "protocol/device_table.h"
 #include "protocol/list_row_ref.h"
 
 namespace norvane::actions {
@@ -28,7 +29,7 @@ public:
     // Row n of the list shows the record named by the n-th reference.
     virtual const std::vector<protocol::ListRowRef>& rowRefs() const = 0;
     // By RecordKind - 1.
-    virtual const std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() const = 0;
+    virtual const std::array<protocol::OrderedDeviceTable, 3>& listedRecords() const = 0;
     // Changes whenever the listed records change (DeviceList::Generation).
     virtual uint64_t ListGeneration() const = 0;
     // An action's edits of its copy, written back while the list has not

@@ -34,7 +34,7 @@ std::optional<SelectedDevice> LookUpSelectedDevice(DeviceActionWindow& window) {
         return std::nullopt;
     }
     const DeviceActionWindow& reader = window;
-    const std::vector<protocol::DeviceRecord>& records = reader.listedRecords()[kind - 1];
+    const protocol::OrderedDeviceTable& records = reader.listedRecords()[kind - 1];
     if (ref.index >= records.size()) {
         return std::nullopt;
     }

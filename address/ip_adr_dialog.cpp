@@ -1,8 +1,8 @@
 #include "address/ip_adr_dialog.h"
 
-#include <cstdio>
 #include <string>
 
+#include "address/address_refusal.h"
 #include "address/search_ip_dialog.h"
 #include "address/search_params.h"
 #include "platform/message_box.h"
@@ -20,21 +20,19 @@ constexpr int kManualGroup[] = {
     CIpAdrDlg::kGroupBox, CIpAdrDlg::kAddressLabel, CIpAdrDlg::kAddress, CIpAdrDlg::kMaskLabel,
     CIpAdrDlg::kMask,     CIpAdrDlg::kGatewayLabel, CIpAdrDlg::kGateway};
 
-// A string-table format with one text argument.
+// A string-table format with the name of a field.
 std::string FormatWithName(int formatId, int nameId) {
-    const std::string format(res::LoadString(formatId));
-    const std::string name(res::LoadString(nameId));
-    const int size = std::snprintf(nullptr, 0, format.c_str(), name.c_str());
-    std::string text(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    std::snprintf(text.data(), text.size() + 1, format.c_str(), name.c_str());
-    return text;
+    return res::FormatText(formatId, res::LoadString(nameId));
 }
 
 }  // namespace
 
 CIpAdrDlg::CIpAdrDlg(const net::AdapterInfo* adapter, platform::DialogRunner& dialogs,
-                     std::shared_ptr<EchoProber> prober)
-    : adapter(adapter), dialogs(dialogs), prober(std::move(prober)) {}
+                     std::shared_ptr<EchoProber> prober, std::vector<net::LocalNetwork> networks)
+    : adapter(adapter),
+      dialogs(dialogs),
+      prober(std::move(prober)),
+      networks(std::move(networks)) {}
 
 int CIpAdrDlg::DoModal() {
     const int result = dialogs.DoModal(kTemplate, *this);
@@ -107,9 +105,24 @@ int CIpAdrDlg::RunSearch(int searchMode, uint32_t address, uint32_t mask, uint32
     return answer;
 }
 
+std::string CIpAdrDlg::RefuseEntered(int& field) const {
+    field = kMask;
+    if (std::string refusal = RefuseMask(resultMask); !refusal.empty()) {
+        return refusal;
+    }
+    field = kAddress;
+    if (std::string refusal = RefuseApplianceAddress(resultAddress, resultMask, 0, networks);
+        !refusal.empty()) {
+        return refusal;
+    }
+    field = kGateway;
+    return RefuseApplianceAddress(resultAddress, resultMask, resultGateway, networks);
+}
+
 void CIpAdrDlg::OnOK() {
     std::string message;
     bool close = true;
+    int focusField = 0;
     UpdateData(true);
     uint32_t found = 0;
     uint32_t foundMask = 0;
@@ -138,12 +151,17 @@ void CIpAdrDlg::OnOK() {
         if (Controls().GetAddress(kGateway, resultGateway) < 4) {
             resultGateway = 0;
         }
+        int refusedField = 0;
+        std::string refusal;
         if (fieldName != 0) {
             message = FormatWithName(res::kBlankFieldFormat, fieldName);
         } else if (resultAddress == 0 || resultMask == 0) {
             message =
                 FormatWithName(res::kInvalidValueFormat,
                                resultAddress == 0 ? res::kAddressFieldName : res::kMaskFieldName);
+        } else if (refusal = RefuseEntered(refusedField); !refusal.empty()) {
+            message = res::FormatText(res::kCutOffAddressFormat, refusal);
+            focusField = refusedField;
         } else {
             const int answer =
                 RunSearch(kCheckAddress, resultAddress, resultMask, &found, &foundMask);
@@ -157,6 +175,10 @@ void CIpAdrDlg::OnOK() {
     if (!message.empty()) {
         toolkit->boxes.ShowMessage(message, Controls().Title(),
                                    platform::kMbOk | platform::kMbIconExclamation);
+        if (focusField != 0) {
+            Controls().FocusControl(focusField);
+            Controls().SetAddressFieldFocus(focusField, 0);
+        }
     } else if (close) {
         Controls().EndDialog(platform::kIdOk);
     }

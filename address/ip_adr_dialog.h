@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "address/echo_prober.h"
 #include "net/net_info.h"
+#include "net/usable_address.h"
 #include "platform/dialog_logic.h"
 
 namespace norvane::address {
@@ -30,9 +33,10 @@ public:
 
     // `adapter` (or nullptr) belongs to the caller and must outlive the
     // dialog; the dialog and its free address searches run through
-    // `dialogs` and probe with `prober`.
+    // `dialogs` and probe with `prober`. An entered address must keep the
+    // appliance reachable on one of `networks` (this computer's).
     CIpAdrDlg(const net::AdapterInfo* adapter, platform::DialogRunner& dialogs,
-              std::shared_ptr<EchoProber> prober = MakeSocketEchoProber());
+              std::shared_ptr<EchoProber> prober, std::vector<net::LocalNetwork> networks);
 
     int DoModal();
     void OnInitDialog(const platform::DialogToolkit& toolkit) override;
@@ -55,6 +59,9 @@ public:
 private:
     // The radio buttons into `mode` (true) or `mode` into them (false).
     void UpdateData(bool save);
+    // Why the entered values would cut the appliance off, with the field to
+    // correct; empty when they may be set.
+    std::string RefuseEntered(int& field) const;
     // The free address search: its dialog's answer and findings.
     int RunSearch(int searchMode, uint32_t address, uint32_t mask, uint32_t* found,
                   uint32_t* foundMask);
@@ -63,6 +70,7 @@ private:
     const net::AdapterInfo* adapter;
     platform::DialogRunner& dialogs;
     std::shared_ptr<EchoProber> prober;
+    std::vector<net::LocalNetwork> networks;
     std::optional<platform::DialogToolkit> toolkit;
 };
 

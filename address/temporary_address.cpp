@@ -4,6 +4,7 @@
 #include "address/ip_adr_dialog.h"
 #include "address/temporary_record.h"
 #include "net/net_info.h"
+#include "net/usable_address.h"
 #include "platform/dialog_logic.h"
 #include "platform/message_box.h"
 #include "protocol/host_conf_packet.h"
@@ -23,10 +24,35 @@ int FormatAddress(uint32_t value, std::string* text) {
     return static_cast<int>(dotted.size());
 }
 
+namespace {
+
+// The window's adapters, asked once for both the address choice and the
+// checks of the address.
+class AdaptersOnce : public net::NetInfoSource {
+public:
+    explicit AdaptersOnce(net::NetInfoSource& source)
+        : source(source), adapters(source.Adapters()) {}
+
+    bool StartSockets() override { return source.StartSockets(); }
+    void StopSockets() override { source.StopSockets(); }
+    std::vector<net::AdapterFacts> Adapters() override { return adapters; }
+    std::optional<std::string> Workgroup() override { return source.Workgroup(); }
+    std::optional<std::string> HostName() override { return source.HostName(); }
+    std::optional<std::string> ComputerName() override { return source.ComputerName(); }
+    std::optional<std::string> UserName() override { return source.UserName(); }
+
+private:
+    net::NetInfoSource& source;
+    const std::vector<net::AdapterFacts> adapters;
+};
+
+}  // namespace
+
 int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
                          protocol::DeviceRecord& record, const protocol::ListRowRef& ref,
                          std::string& text) {
-    const CNetInfo netInfo(1, window.AdapterSource());
+    AdaptersOnce source(window.AdapterSource());
+    const CNetInfo netInfo(1, source);
     if (netInfo.AdapterCount() == 0) {
         return 0;
     }
@@ -34,7 +60,24 @@ int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
     if (choice.adapter == nullptr) {
         return 0;
     }
-    if (!choice.OnAdapterNetwork()) {
+    const std::vector<net::LocalNetwork> networks = net::LocalNetworksOf(source.Adapters());
+    bool refused = false;
+    if (choice.address != 0) {
+        // A record may name a broadcast, multicast or local address: nothing
+        // is sent there, and the appliance is treated as one without an
+        // address.
+        const net::ActionAddress use = net::ClassifyActionAddress(choice.address, networks);
+        if (use != net::ActionAddress::kUsable) {
+            window.Boxes().ShowMessage(
+                res::FormatText(res::kUnusableActionAddressFormat,
+                                net::ActionAddressText(use, choice.address, networks)),
+                res::LoadString(res::kProductNameText),
+                platform::kMbOk | platform::kMbIconExclamation);
+            choice.address = 0;
+            refused = true;
+        }
+    }
+    if (!refused && !choice.OnAdapterNetwork()) {
         const int answer = window.Boxes().ShowMessage(
             res::LoadString(res::kDifferentNetworkQuestion), res::LoadString(res::kProductNameText),
             platform::kMbYesNo | platform::kMbIconExclamation);
@@ -45,7 +88,7 @@ int ResolveDeviceAddress(AddressSettingWindow& window, uint32_t recordKind,
     if (choice.address != 0) {
         return FormatAddress(choice.address, &text);
     }
-    CIpAdrDlg dialog(choice.adapter, window.Dialogs(), window.Prober());
+    CIpAdrDlg dialog(choice.adapter, window.Dialogs(), window.Prober(), networks);
     if (dialog.DoModal() == platform::kIdOk) {
         AssignTemporaryAddress(window, record, ref, dialog.resultAddress, dialog.resultMask,
                                dialog.resultGateway);

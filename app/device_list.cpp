@@ -66,29 +66,31 @@ bool DeviceList::Apply(Tables tables, const protocol::TableChange& change,
         return false;
     }
     const uint32_t kind = change.recordKind;
-    std::vector<DeviceRecord>& table = *tables[kind - 1];
-    const std::vector<DeviceRecord>& listed = rows.listedRecords[kind - 1];
-    if (change.replacedIndex >= 0) {
-        const auto index = static_cast<size_t>(change.replacedIndex);
-        if (index >= listed.size()) {
-            return false;
-        }
-        RemoveEntry(kind, index);
-    }
+    protocol::OrderedDeviceTable& table = *tables[kind - 1];
+    const protocol::OrderedDeviceTable& listed = rows.listedRecords[kind - 1];
     if (table.empty()) {
         return false;
     }
+    if (change.replacedIndex >= 0) {
+        const auto index = static_cast<size_t>(change.replacedIndex);
+        // The listed entry there is the one stored again.
+        if (index >= listed.size() || listed[index].TableKey(kind) != table.back().TableKey(kind)) {
+            return false;
+        }
+        RemoveRow(kind, index);
+    }
+    const size_t before = listed.size();
     AppendEntry(kind, table.back(), pendingMac);
-    return listed.size() == table.size();
+    return listed.size() == table.size() &&
+           listed.size() == before + (change.replacedIndex >= 0 ? 0 : 1);
 }
 
-void DeviceList::RemoveEntry(uint32_t kind, size_t index) {
+void DeviceList::RemoveRow(uint32_t kind, size_t index) {
     const int row = BlockStart(kind) + static_cast<int>(index);
-    auto& listed = rows.listedRecords[kind - 1];
-    listed.erase(listed.begin() + static_cast<std::ptrdiff_t>(index));
+    const auto& listed = rows.listedRecords[kind - 1];
     // References go by position in their block: the block's last one goes.
     rows.rowRefs.erase(rows.rowRefs.begin() + BlockStart(kind) +
-                       static_cast<std::ptrdiff_t>(listed.size()));
+                       static_cast<std::ptrdiff_t>(listed.size() - 1));
     list.RemoveRow(row);
     if (rows.pendingRow == row) {
         // Found again below, if another row matches.
@@ -103,10 +105,14 @@ void DeviceList::AppendEntry(uint32_t kind, DeviceRecord& entry,
                              const std::optional<MacAddress>& pendingMac) {
     entry.MutableImage()[15] = 0;
     auto& listed = rows.listedRecords[kind - 1];
-    const int row = BlockStart(kind) + static_cast<int>(listed.size());
+    // A replaced entry's record leaves its place here: the list is one
+    // shorter until it is stored again at the end.
+    int64_t replaced = -1;
+    listed.Store(entry, &replaced);
+    const size_t shown = listed.size() - (replaced >= 0 ? 0 : 1);
+    const int row = BlockStart(kind) + static_cast<int>(shown) - (replaced >= 0 ? 1 : 0);
     rows.rowRefs.insert(rows.rowRefs.begin() + row,
-                        RowRefOf(kind, static_cast<uint32_t>(listed.size())));
-    listed.push_back(entry);
+                        RowRefOf(kind, static_cast<uint32_t>(listed.size() - 1)));
     const RowCells cells = CellsOf(entry, kind);
     list.InsertRow(row, cells);
     if (rows.pendingRow >= row) {

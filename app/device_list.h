@@ -20,7 +20,7 @@ namespace norvane::app {
 // copy.
 class DeviceList {
 public:
-    using Tables = std::array<std::vector<protocol::DeviceRecord>*, 3>;
+    using Tables = std::array<protocol::OrderedDeviceTable*, 3>;
 
     explicit DeviceList(platform::ListControl& list);
 
@@ -50,7 +50,9 @@ private:
     // out as the tables are (then they are rebuilt).
     bool Apply(Tables tables, const protocol::TableChange& change,
                const std::optional<protocol::MacAddress>& pendingMac);
-    void RemoveEntry(uint32_t recordKind, size_t index);
+    // The row of listed entry `index`; its record goes with the next
+    // AppendEntry of the same key.
+    void RemoveRow(uint32_t recordKind, size_t index);
     void AppendEntry(uint32_t recordKind, protocol::DeviceRecord& entry,
                      const std::optional<protocol::MacAddress>& pendingMac);
     void ScanPending(const std::optional<protocol::MacAddress>& pendingMac);

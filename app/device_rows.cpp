@@ -1,5 +1,7 @@
 #include "app/device_rows.h"
 
+#include <algorithm>
+
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
 #include "res/text_ids.h"
@@ -82,6 +84,10 @@ ListRowRef RowRefOf(uint32_t recordKind, uint32_t index) {
 }
 
 bool IsAwaited(const DeviceRecord& record, const protocol::MacAddress& mac) {
+    // An unused block holds zeros: they name no appliance.
+    if (std::ranges::all_of(mac, [](uint8_t b) { return b == 0; })) {
+        return false;
+    }
     if (record.GetBlock(Block::Primary).macAddress == mac) {
         return true;
     }
@@ -90,14 +96,13 @@ bool IsAwaited(const DeviceRecord& record, const protocol::MacAddress& mac) {
             record.GetBlock(Block::Adapter1).macAddress == mac);
 }
 
-void AppendRows(uint32_t recordKind, std::vector<DeviceRecord>& table,
+void AppendRows(uint32_t recordKind, protocol::OrderedDeviceTable& table,
                 const std::optional<protocol::MacAddress>& pendingMac, DeviceRows& rows) {
     auto& listed = rows.listedRecords[recordKind - 1];
-    listed.reserve(listed.size() + table.size());
     for (DeviceRecord& entry : table) {
         entry.MutableImage()[15] = 0;
         const int rowCounter = static_cast<int>(rows.rowRefs.size());
-        listed.push_back(entry);
+        listed.Store(entry);
         rows.rowRefs.push_back(RowRefOf(recordKind, static_cast<uint32_t>(listed.size() - 1)));
         if (pendingMac && IsAwaited(entry, *pendingMac)) {
             rows.pendingRow = rowCounter;
@@ -105,7 +110,7 @@ void AppendRows(uint32_t recordKind, std::vector<DeviceRecord>& table,
     }
 }
 
-DeviceRows BuildRows(std::array<std::vector<DeviceRecord>*, 3> tables,
+DeviceRows BuildRows(std::array<protocol::OrderedDeviceTable*, 3> tables,
                      const std::optional<protocol::MacAddress>& pendingMac) {
     DeviceRows rows;
     for (uint32_t kind = 1; kind <= 3; ++kind) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "protocol/device_record.h"
+#include "protocol/device_table.h"
 #include "protocol/list_row_ref.h"
 
 namespace norvane::app {
@@ -52,7 +53,11 @@ RowCells CellsOf(const protocol::DeviceRecord& record, uint32_t recordKind);
 // The rows of one rebuild: the record copies behind them, one reference per
 // row, and the row of the appliance awaited in the address-setting state.
 struct DeviceRows {
-    std::array<std::vector<protocol::DeviceRecord>, 3> listedRecords;
+    // Copies of the tables, in their order: a replacement costs the same
+    // wherever the entry stands.
+    std::array<protocol::OrderedDeviceTable, 3> listedRecords = {protocol::OrderedDeviceTable(1),
+                                                                 protocol::OrderedDeviceTable(2),
+                                                                 protocol::OrderedDeviceTable(3)};
     std::vector<protocol::ListRowRef> rowRefs;
     int pendingRow = -1;
 
@@ -67,19 +72,20 @@ protocol::ListRowRef RowRefOf(uint32_t recordKind, uint32_t index);
 
 // Whether `record` is the appliance awaited under `mac` in the
 // address-setting state: its primary hardware address, or with
-// FlagAdapters12 that of adapter 1 or 2.
+// FlagAdapters12 that of adapter 1 or 2. The all-zero address matches
+// nothing.
 bool IsAwaited(const protocol::DeviceRecord& record, const protocol::MacAddress& mac);
 
 // One step of a rebuild: the rows of one device table, after those already
 // in `rows`. Sets byte 15 of every name in the table itself; a later match of
 // `pendingMac` overrides an earlier one.
-void AppendRows(uint32_t recordKind, std::vector<protocol::DeviceRecord>& table,
+void AppendRows(uint32_t recordKind, protocol::OrderedDeviceTable& table,
                 const std::optional<protocol::MacAddress>& pendingMac, DeviceRows& rows);
 
 // Rebuilds the rows from the three device tables (kinds 1, 2, 3 in that
 // order). Sets byte 15 of every name in the tables themselves. `pendingMac`
 // is the awaited hardware address while an address is being set.
-DeviceRows BuildRows(std::array<std::vector<protocol::DeviceRecord>*, 3> tables,
+DeviceRows BuildRows(std::array<protocol::OrderedDeviceTable*, 3> tables,
                      const std::optional<protocol::MacAddress>& pendingMac);
 
 }  // namespace norvane::app

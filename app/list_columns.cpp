@@ -65,7 +65,8 @@ void CreateColumns(platform::ListControl& list, const platform::ProfileStore& pr
         if (!defaultLayout) {
             const std::optional<int> stored =
                 profile.GetInt(kViewSection, ColumnWidthValue(spec.column));
-            if (stored && *stored >= 1 && *stored <= kMaxStoredWidth) {
+            // 0 is a column closed through the header menu: it stays closed.
+            if (stored && *stored >= 0 && *stored <= kMaxStoredWidth) {
                 width = *stored;
             }
         }

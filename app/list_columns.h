@@ -13,7 +13,7 @@ namespace norvane::app {
 int DefaultColumnWidth(int clientWidth, int column, int percentBase);
 
 // CreateColumns: deletes every row, inserts the sixteen columns with their
-// titles and widths (the stored widths that lie in 1 to 1600 unless
+// titles and widths (the stored widths that lie in 0 to 1600 unless
 // `defaultLayout`, else the defaults) and applies the column order: the
 // stored one when it shows every column once, else the default order.
 void CreateColumns(platform::ListControl& list, const platform::ProfileStore& profile,

@@ -24,23 +24,6 @@ int Cp932Length(std::string_view utf8) {
     return static_cast<int>(protocol::Utf8ToCp932(utf8).size());
 }
 
-// A button's caption as a name in a sentence: "接続(&C)" is 接続, "&Connect"
-// is Connect.
-std::string WithoutMnemonic(std::string caption) {
-    if (const size_t open = caption.rfind("(&");
-        open != std::string::npos && caption.size() == open + 4 && caption.back() == ')') {
-        caption.erase(open);
-    }
-    std::string name;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] == '&' && i + 1 < caption.size()) {
-            ++i;
-        }
-        name += caption[i];
-    }
-    return name;
-}
-
 // An action button's caption in the user's language.
 std::string ActionCaption(int button) {
     return std::string(res::Translate("Dialog", ButtonCaption(button)));
@@ -161,12 +144,14 @@ std::vector<platform::MenuItem> CKESTRILDlg::RowActionItems() const {
         }
     }
     if (items.empty()) {
-        items.push_back(
-            {kSettingButton, ActionCaption(kSettingButton), false, enabled(kSettingButton)});
+        items.push_back({kSettingButton, res::WithoutMnemonic(ActionCaption(kSettingButton)), false,
+                         enabled(kSettingButton)});
     }
     items.push_back({0, {}, true});
     for (int button : {int{kConnectButton}, int{kMountButton}, int{kNasCallButton}}) {
-        items.push_back({button, ActionCaption(button), false, enabled(button)});
+        // Menus show their texts as given: the buttons' mnemonics stay on the buttons.
+        items.push_back(
+            {button, res::WithoutMnemonic(ActionCaption(button)), false, enabled(button)});
     }
     return items;
 }
@@ -352,7 +337,7 @@ void CKESTRILDlg::EndAddressSettingAnswered(int row) {
     // to start it again.
     const int button = actionButton != 0 ? actionButton : int{kSettingButton};
     SetStatusText(
-        res::FormatString(res::kAddressSetText, {WithoutMnemonic(ActionCaption(button))}));
+        res::FormatString(res::kAddressSetText, {res::WithoutMnemonic(ActionCaption(button))}));
     if (endpointOpen != 0) {
         finishingWait = 1;
         StartTickTimer();

@@ -106,7 +106,7 @@ public:
     const std::vector<protocol::ListRowRef>& rowRefs() const override {
         return deviceList.Rows().rowRefs;
     }
-    const std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() const override {
+    const std::array<protocol::OrderedDeviceTable, 3>& listedRecords() const override {
         return deviceList.Rows().listedRecords;
     }
     uint64_t ListGeneration() const override { return deviceList.Generation(); }

@@ -21,6 +21,7 @@
 #include "actions/qt/connect_dialog.h"
 #include "actions/qt/share_probe.h"
 #include "actions/qt/smb_no_credentials.h"
+#include "actions/share_test.h"
 #include "tests/lab/lab_fixture.h"
 #include "tests/lab/smb_server.h"
 
@@ -28,15 +29,13 @@ using namespace norvane;
 
 namespace {
 
-// As マウント does it, minus the address flow.
-constexpr int kSmbConnectTimeoutMs = 1500;
-
 // The bare look-up: a fresh libsmbclient context opening the share, on the
 // SMB thread like ours; milliseconds.
 double BareLookUpMs(QWidget& window, const std::string& url) {
     QElapsedTimer clock;
     clock.start();
-    actions::WaitOnSmbThread(window, [url] {
+    // Its own time, however long the library takes.
+    actions::WaitOnSmbThread(window, 120000, [url] {
         SMBCCTX* context = smbc_new_context();
         smbc_setFunctionAuthDataWithContext(context, actions::NoCredentials);
         smbc_setOptionUseKerberos(context, 0);
@@ -75,13 +74,16 @@ Measured ToDialog(QWidget& window, const std::string& address) {
     clock.start();
     pause.start();
     ticker.start(5);
-    const bool hasPublic = actions::WaitOnSmbThread(window, [address] {
-        return actions::ShareExists(address, "Public", kSmbConnectTimeoutMs);
-    });
+    // As マウント does it, minus the address flow.
+    const actions::ShareTestEnd end =
+        actions::WaitOnSmbThread(window, actions::kShareTestBudgetMs, [address] {
+            return actions::ShareExists(address, actions::kPublicShare,
+                                        actions::kSmbConnectTimeoutMs, actions::kShareTestBudgetMs);
+        });
     // The pause counts while the test runs; the dialog is the window's own
     // work afterwards.
     ticker.stop();
-    measured.remoteName = "smb://" + address + "/" + (hasPublic ? "Public" : "");
+    measured.remoteName = actions::FolderToOffer(address, end).value_or("");
     actions::CConnectDlg dialog(&window, measured.remoteName);
     dialog.show();
     QApplication::processEvents();

@@ -5,8 +5,8 @@
 
 namespace norvane::platform {
 
-// One entry of a popup menu: a command with its text (UTF-8), or a
-// separator. Commands are above 0.
+// One entry of a popup menu: a command with its text (UTF-8, shown as it
+// is: no markup, no mnemonic), or a separator. Commands are above 0.
 struct MenuItem {
     int command = 0;
     std::string text;

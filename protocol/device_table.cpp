@@ -97,16 +97,34 @@ void OrderedDeviceTable::Clear() {
     nextStamp = 0;
 }
 
-DeviceRecord& OrderedDeviceTable::At(size_t position) {
+DeviceRecord& OrderedDeviceTable::operator[](size_t position) {
     return records[slotOfStamp[StampAt(position)]];
 }
 
-const DeviceRecord& OrderedDeviceTable::At(size_t position) const {
+const DeviceRecord& OrderedDeviceTable::operator[](size_t position) const {
     return records[slotOfStamp[StampAt(position)]];
 }
 
-const DeviceRecord& OrderedDeviceTable::Back() const {
-    // The last stamp given is always live: it went to the last store.
+bool OrderedDeviceTable::operator==(const OrderedDeviceTable& other) const {
+    if (size() != other.size()) {
+        return false;
+    }
+    auto theirs = other.begin();
+    for (const DeviceRecord& entry : *this) {
+        if (!(entry == *theirs)) {
+            return false;
+        }
+        ++theirs;
+    }
+    return true;
+}
+
+// The last stamp given is always live: it went to the last store.
+DeviceRecord& OrderedDeviceTable::back() {
+    return records[slotOfStamp[nextStamp - 1]];
+}
+
+const DeviceRecord& OrderedDeviceTable::back() const {
     return records[slotOfStamp[nextStamp - 1]];
 }
 
@@ -151,9 +169,9 @@ uint64_t OrderedDeviceTable::StampAt(size_t position) const {
 void OrderedDeviceTable::Renumber() {
     std::vector<uint32_t> order;
     order.reserve(records.size());
-    ForEach([&](const DeviceRecord& entry) {
+    for (const DeviceRecord& entry : *this) {
         order.push_back(static_cast<uint32_t>(&entry - records.data()));
-    });
+    }
     std::fill(slotOfStamp.begin(), slotOfStamp.end(), kNoSlot);
     std::fill(tree.begin(), tree.end(), 0);
     for (uint64_t stamp = 0; stamp < order.size(); ++stamp) {

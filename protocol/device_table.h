@@ -64,22 +64,47 @@ public:
     bool Store(const DeviceRecord& record, int64_t* replacedIndex = nullptr);
     void Clear();
 
-    size_t Size() const { return records.size(); }
-    bool Empty() const { return records.empty(); }
-    // The entry at `position` in order (< Size()).
-    DeviceRecord& At(size_t position);
-    const DeviceRecord& At(size_t position) const;
+    size_t size() const { return records.size(); }
+    bool empty() const { return records.empty(); }
+    // The entry at `position` in order (< size()). Callers may edit entries
+    // in place, except their key bytes.
+    DeviceRecord& operator[](size_t position);
+    const DeviceRecord& operator[](size_t position) const;
     // The entry stored last.
-    const DeviceRecord& Back() const;
-    // Every entry in order.
-    template <typename Visit>
-    void ForEach(Visit visit) const {
-        for (uint64_t stamp = 0; stamp < nextStamp; ++stamp) {
-            if (slotOfStamp[stamp] != kNoSlot) {
-                visit(records[slotOfStamp[stamp]]);
+    DeviceRecord& back();
+    const DeviceRecord& back() const;
+
+    // The same entries in the same order.
+    bool operator==(const OrderedDeviceTable& other) const;
+
+    // Every entry in order, at O(1) a step.
+    template <typename Table, typename Record>
+    class Walk {
+    public:
+        Walk(Table* table, uint64_t stamp) : table(table), stamp(stamp) { Skip(); }
+        Record& operator*() const { return table->records[table->slotOfStamp[stamp]]; }
+        Walk& operator++() {
+            ++stamp;
+            Skip();
+            return *this;
+        }
+        bool operator==(const Walk& other) const { return stamp == other.stamp; }
+
+    private:
+        void Skip() {
+            while (stamp < table->nextStamp && table->slotOfStamp[stamp] == kNoSlot) {
+                ++stamp;
             }
         }
-    }
+        Table* table;
+        uint64_t stamp;
+    };
+    using iterator = Walk<OrderedDeviceTable, DeviceRecord>;
+    using const_iterator = Walk<const OrderedDeviceTable, const DeviceRecord>;
+    iterator begin() { return {this, 0}; }
+    iterator end() { return {this, nextStamp}; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, nextStamp}; }
 
 private:
     static constexpr uint32_t kNoSlot = 0xFFFFFFFF;

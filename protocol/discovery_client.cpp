@@ -64,7 +64,7 @@ int CHostConf_Client::Open(platform::MessageTarget* window, uint32_t message, ui
         return 0;
     }
     AskReceiveBuffer();
-    for (DeviceTable& table : tables) {
+    for (OrderedDeviceTable& table : tables) {
         table.Clear();
     }
     lastChange = {lastChange.serial + 1, 0, -1};
@@ -262,14 +262,14 @@ void CHostConf_Client::ReceiveOne() {
     }
 }
 
-std::vector<DeviceRecord>& CHostConf_Client::Table(uint32_t recordKind) {
+OrderedDeviceTable& CHostConf_Client::Table(uint32_t recordKind) {
     assert(IsRecordKind(recordKind));
-    return tables[recordKind - 1].Entries();
+    return tables[recordKind - 1];
 }
 
-const std::vector<DeviceRecord>& CHostConf_Client::Table(uint32_t recordKind) const {
+const OrderedDeviceTable& CHostConf_Client::Table(uint32_t recordKind) const {
     assert(IsRecordKind(recordKind));
-    return tables[recordKind - 1].Entries();
+    return tables[recordKind - 1];
 }
 
 }  // namespace norvane::protocol

@@ -72,8 +72,8 @@ public:
 
     // Tables 1, 2 and 3 by RecordKind, each of at most DeviceTable::kLimit
     // appliances. The window's rebuild writes byte 15 of each name in place.
-    std::vector<DeviceRecord>& Table(uint32_t recordKind);
-    const std::vector<DeviceRecord>& Table(uint32_t recordKind) const;
+    OrderedDeviceTable& Table(uint32_t recordKind);
+    const OrderedDeviceTable& Table(uint32_t recordKind) const;
     const TableChange& LastChange() const { return lastChange; }
 
     // Where the trace line of each recognised packet goes (standard output
@@ -101,8 +101,9 @@ private:
     // The pause between the two search packets, reading ahead meanwhile.
     void PauseReadingAhead();
 
-    DeviceTable tables[3] = {DeviceTable(kRecordQuintor), DeviceTable(kRecordTorvexDisks),
-                             DeviceTable(kRecordTorvexArrays)};
+    OrderedDeviceTable tables[3] = {OrderedDeviceTable(kRecordQuintor),
+                                    OrderedDeviceTable(kRecordTorvexDisks),
+                                    OrderedDeviceTable(kRecordTorvexArrays)};
     uint32_t notificationMessage = 0;
     platform::MessageTarget* notificationWindow = nullptr;
     int watchedSocket = net::INVALID_SOCKET;

@@ -82,6 +82,9 @@ constexpr std::array kStrings = {
         "本プログラムにcap_net_rawの権限を与えてください。"},
     Entry{201, "0 から 255 までの値を指定してください。"},
     Entry{202, "管理ページのURLが選択されたホスト以外を指しているため、開きません。"},
+    Entry{210, "選択されたホストのIPアドレスには送信できません。\n%s"},
+    Entry{211, "この値では選択されたホストに接続できなくなるため、設定しません。\n%s"},
+    Entry{212, "%s を確認しています… Esc キーで中止します。"},
     Entry{230, "仮IPアドレスが設定されました。もう一度「%s」を押してください。"},
     Entry{231,
           "Webブラウザーを起動できないため、%s を開けませんでした。\n"
@@ -122,6 +125,14 @@ std::string_view Translate(std::string_view context, std::string_view source) {
     }
     const std::string_view translated = current(context, source);
     return translated.empty() ? source : translated;
+}
+
+std::string FormatText(int formatId, std::string_view argument) {
+    std::string text(LoadString(formatId));
+    if (const size_t at = text.find("%s"); at != std::string::npos) {
+        text.replace(at, 2, argument);
+    }
+    return text;
 }
 
 std::string_view LoadString(int id) {

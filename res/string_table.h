@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace norvane::res {
@@ -7,6 +8,9 @@ namespace norvane::res {
 // The numbered texts of the user interface, UTF-8, in the user's language
 // once a translator is set. A number without an entry gives the empty text.
 std::string_view LoadString(int id);
+
+// Text `formatId` with its "%s" replaced by `argument`.
+std::string FormatText(int formatId, std::string_view argument);
 
 // The Japanese texts are the source; a translator maps a source text of a
 // context ("StringTable", "Dialog", "DeviceList") to its translation, or

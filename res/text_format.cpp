@@ -17,4 +17,19 @@ std::string FormatString(int formatId, std::initializer_list<std::string_view> a
     return text.append(format.substr(from));
 }
 
+std::string WithoutMnemonic(std::string caption) {
+    if (const size_t open = caption.rfind("(&");
+        open != std::string::npos && caption.size() == open + 4 && caption.back() == ')') {
+        caption.erase(open);
+    }
+    std::string name;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        name += caption[i];
+    }
+    return name;
+}
+
 }  // namespace norvane::res

@@ -12,4 +12,8 @@ namespace norvane::res {
 // system cannot act as a format.
 std::string FormatString(int formatId, std::initializer_list<std::string_view> arguments);
 
+// A button's caption as a name in a sentence or a menu: "接続(&C)" is 接続,
+// "Open &shares" is Open shares.
+std::string WithoutMnemonic(std::string caption);
+
 }  // namespace norvane::res

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <optional>
 
 #include "actions/qt/busy_wait.h"
 #include "actions/qt/connect_dialog.h"
@@ -11,14 +14,12 @@
 #include "actions/qt/program_launcher.h"
 #include "actions/qt/remote_desktop.h"
 #include "actions/qt/share_probe.h"
+#include "actions/share_test.h"
 #include "platform/message_box.h"
 
 namespace norvane::actions {
 namespace {
 
-// The share offered first, and how long port 445 may take to answer.
-constexpr const char* kPublicShare = "Public";
-constexpr int kSmbConnectTimeoutMs = 1500;
 // xdg-open's answers when nothing handles the URL, and when its handler failed.
 constexpr int kNoHandler = 3;
 constexpr int kHandlerFailed = 4;
@@ -92,14 +93,33 @@ void DesktopLauncher::OpenShares(const std::string& address) {
 
 void DesktopLauncher::MapShare(const std::string& address) {
     const WaitCursor wait(window);
-    const bool hasPublic = WaitOnSmbThread(
-        *window, [address] { return ShareExists(address, kPublicShare, kSmbConnectTimeoutMs); });
-    const std::string remoteName =
-        "smb://" + address + "/" + (hasPublic ? std::string(kPublicShare) : std::string());
-    CConnectDlg dialog(window, remoteName);
+    ShowStatus(ShareTestStatus(address));
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kShareTestBudgetMs);
+    const ShareTestEnd end = WaitOnSmbThread(*window, kShareTestBudgetMs, [address, deadline] {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - std::chrono::steady_clock::now())
+                              .count();
+        const int budget = static_cast<int>(std::max<long long>(left, 1));
+        return ShareExists(address, kPublicShare, std::min(budget, kSmbConnectTimeoutMs), budget);
+    });
+    ShowStatus("");
+    const std::optional<std::string> folder = FolderToOffer(address, end);
+    if (!folder) {
+        // Closed during the test: the close goes on now, and no dialog follows.
+        QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        return;
+    }
+    CConnectDlg dialog(window, *folder);
     if (dialog.DoModal() == platform::kIdOk) {
         OpenInFileManager(QString::fromStdString(dialog.mountedUri),
                           Reporter(platform::LaunchFailure::kShares, dialog.mountedUri));
+    }
+}
+
+void DesktopLauncher::ShowStatus(const std::string& text) const {
+    if (showStatus) {
+        showStatus(text);
     }
 }
 

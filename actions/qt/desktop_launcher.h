@@ -14,12 +14,15 @@ namespace norvane::actions {
 // The launcher of a Linux desktop: URLs through xdg-open, programs through
 // QProcess with an argument list, shares through GVfs, the browser check
 // through the XDG associations (desktop_browser.h). The wait cursor and the
-// connect dialog are over `window`. Failures that xdg-open's exit status
-// tells (3: nothing handles the URL; 4: the handler failed) are reported
-// once it has ended.
+// connect dialog are over `window`; `showStatus` shows what マウント's share
+// test checks, in the window's status line. Failures that xdg-open's exit
+// status tells (3: nothing handles the URL; 4: the handler failed) are
+// reported once it has ended.
 class DesktopLauncher : public platform::Launcher {
 public:
-    explicit DesktopLauncher(QWidget* window) : window(window) {}
+    explicit DesktopLauncher(QWidget* window,
+                             std::function<void(const std::string&)> showStatus = {})
+        : window(window), showStatus(std::move(showStatus)) {}
 
     bool OpenThroughDesktop(const std::string& url) override;
     bool StartProgram(const std::string& program,
@@ -35,8 +38,10 @@ private:
     // Reports `failure` for `subject` when called, unless the launcher has
     // gone meanwhile (a helper program may end after the window).
     std::function<void()> Reporter(platform::LaunchFailure failure, std::string subject);
+    void ShowStatus(const std::string& text) const;
 
     QWidget* window;
+    std::function<void(const std::string&)> showStatus;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 

@@ -29,6 +29,7 @@ struct SmbLibrary {
     decltype(&smbc_free_context) freeContext = nullptr;
     decltype(&smbc_getFunctionOpendir) opendir = nullptr;
     decltype(&smbc_getFunctionClosedir) closedir = nullptr;
+    decltype(&smbc_setTimeout) setTimeout = nullptr;
 };
 
 template <typename Function>
@@ -50,7 +51,8 @@ const SmbLibrary* LoadSmbLibrary() {
         Find(library, "smbc_init_context", &loaded.initContext) &&
         Find(library, "smbc_free_context", &loaded.freeContext) &&
         Find(library, "smbc_getFunctionOpendir", &loaded.opendir) &&
-        Find(library, "smbc_getFunctionClosedir", &loaded.closedir)) {
+        Find(library, "smbc_getFunctionClosedir", &loaded.closedir) &&
+        Find(library, "smbc_setTimeout", &loaded.setTimeout)) {
         return &loaded;
     }
     return nullptr;
@@ -111,7 +113,8 @@ bool AcceptsSmbConnections(const std::string& address, int timeoutMs) {
     return connected;
 }
 
-bool ShareExists(const std::string& address, const std::string& share, int connectTimeoutMs) {
+bool ShareExists(const std::string& address, const std::string& share, int connectTimeoutMs,
+                 int requestTimeoutMs) {
     if (!AcceptsSmbConnections(address, connectTimeoutMs)) {
         return false;
     }
@@ -119,6 +122,8 @@ bool ShareExists(const std::string& address, const std::string& share, int conne
     if (smb.context == nullptr) {
         return false;
     }
+    // The library's own wait is about 20 s for every request.
+    smb.library->setTimeout(smb.context, requestTimeoutMs);
     const std::string url = "smb://" + address + "/" + share;
     SMBCFILE* folder = smb.library->opendir(smb.context)(smb.context, url.c_str());
     if (folder == nullptr) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace norvane::app {
@@ -29,7 +30,10 @@ bool CellToolTipDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
     if (text.isEmpty()) {
         QToolTip::hideText();
     } else {
-        QToolTip::showText(event->globalPos(), text, view, view->visualRect(index));
+        // A tool tip renders anything that looks like markup; an appliance's
+        // text is shown as it is.
+        QToolTip::showText(event->globalPos(), Qt::convertFromPlainText(text, Qt::WhiteSpacePre),
+                           view, view->visualRect(index));
     }
     return true;
 }

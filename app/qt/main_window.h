@@ -66,7 +66,8 @@ private:
     std::unique_ptr<DeviceListControl> listControl;
     platform::QtMessageTarget messageTarget{this};
     platform::Profile profile;
-    actions::DesktopLauncher launcher{this};
+    actions::DesktopLauncher launcher{
+        this, [this](const std::string& text) { core->SetStatusText(text); }};
     address::QtDialogRunner dialogs;
     AnchoredLayout layout{{{kCloseButton, false},
                            {kReSearchButton, false},

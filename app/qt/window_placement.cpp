@@ -1,5 +1,7 @@
 #include "app/qt/window_placement.h"
 
+#include "app/placement_fit.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -34,35 +36,19 @@ int Extent(int32_t from, int32_t to) {
     return static_cast<int>(std::clamp<int64_t>(extent, 0, std::numeric_limits<int32_t>::max()));
 }
 
-int64_t Overlap(const QRect& a, const QRect& b) {
-    const QRect common = a.intersected(b);
-    return common.isEmpty() ? 0 : int64_t{common.width()} * common.height();
+PlacementRect Wide(const QRect& rect) {
+    return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
-// Squared distance between two rectangles that do not meet.
-int64_t Distance(const QRect& a, const QRect& b) {
-    const int64_t dx =
-        std::max<int64_t>({0, int64_t{b.left()} - a.right(), int64_t{a.left()} - b.right()});
-    const int64_t dy =
-        std::max<int64_t>({0, int64_t{b.top()} - a.bottom(), int64_t{a.top()} - b.bottom()});
-    return dx * dx + dy * dy;
-}
-
-// The area the rectangle lies on most, else the nearest one.
-QRect AreaFor(const QRect& rect, const QList<QRect>& areas) {
-    const auto most = std::max_element(
-        areas.begin(), areas.end(),
-        [&](const QRect& a, const QRect& b) { return Overlap(rect, a) < Overlap(rect, b); });
-    if (Overlap(rect, *most) > 0) {
-        return *most;
-    }
-    return *std::min_element(areas.begin(), areas.end(), [&](const QRect& a, const QRect& b) {
-        return Distance(rect, a) < Distance(rect, b);
-    });
-}
-
-QRect BoundedBy(const QRect& rect, const QRect& area) {
-    return QRect(rect.topLeft(), rect.size().boundedTo(area.size()));
+// The size of the area a fitted rectangle lies on most.
+QSize MaximisedSize(const QRect& fitted, const QList<QRect>& areas) {
+    const auto covered = [&](const QRect& area) {
+        const QRect common = fitted.intersected(area);
+        return common.isEmpty() ? 0 : int64_t{common.width()} * common.height();
+    };
+    return std::max_element(areas.begin(), areas.end(),
+                            [&](const QRect& a, const QRect& b) { return covered(a) < covered(b); })
+        ->size();
 }
 
 QList<QRect> ScreenAreas() {
@@ -79,16 +65,14 @@ QRect FitToScreens(const QRect& rect, const QList<QRect>& areas) {
     if (areas.isEmpty()) {
         return rect;
     }
-    QRect fitted = BoundedBy(rect, AreaFor(rect, areas));
-    if (std::any_of(areas.begin(), areas.end(),
-                    [&](const QRect& area) { return Overlap(fitted, area) > 0; })) {
-        return fitted;
+    std::vector<PlacementRect> wide;
+    for (const QRect& area : areas) {
+        wide.push_back(Wide(area));
     }
-    const QRect area = AreaFor(fitted, areas);
-    fitted = BoundedBy(fitted, area);
-    fitted.moveTo(std::clamp(fitted.left(), area.left(), area.right() - fitted.width() + 1),
-                  std::clamp(fitted.top(), area.top(), area.bottom() - fitted.height() + 1));
-    return fitted;
+    // Within one of the areas, so back in the range of a QRect.
+    const PlacementRect fitted = app::FitToScreens(Wide(rect), wide);
+    return QRect(static_cast<int>(fitted.left), static_cast<int>(fitted.top),
+                 static_cast<int>(fitted.width), static_cast<int>(fitted.height));
 }
 
 void ApplyPlacement(QWidget& window, const WindowPlacement& placement,
@@ -103,7 +87,7 @@ void ApplyPlacement(QWidget& window, const WindowPlacement& placement,
         if (!areas.isEmpty()) {
             // Laid out at the maximised size, then given back its normal
             // size, which un-maximising restores.
-            window.resize(AreaFor(normal, areas).size());
+            window.resize(MaximisedSize(normal, areas));
             layOut();
             window.setGeometry(normal);
             return;

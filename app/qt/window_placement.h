@@ -30,10 +30,7 @@ struct WindowPlacement {
     static std::optional<WindowPlacement> Decode(const QByteArray& bytes);
 };
 
-// A stored rectangle fitted to screens with these available areas: never
-// larger than the area of the screen it lies on most (or the nearest one), and
-// moved into the nearest area when it lies off every screen, so that a value
-// from another set of screens can neither hide the window nor make it huge.
+// FitToScreens (placement_fit.h) on Qt's rectangles.
 QRect FitToScreens(const QRect& rect, const QList<QRect>& areas);
 
 // Gives a window that is not shown yet its stored placement on the current

@@ -46,6 +46,10 @@ void TemplateDialog::Place(int id, QWidget* control, int x, int y, int width, in
     control->setParent(this);
     control->setFont(font());
     control->setGeometry(DluRect(font(), x, y, width, height));
+    // A label may show an appliance's text: never as markup.
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        label->setTextFormat(Qt::PlainText);
+    }
     TranslateCaption(control);
     controls[id] = control;
 }
@@ -189,7 +193,9 @@ int TemplateDialog::ShowPopupMenu(int x, int y, const std::vector<MenuItem>& ite
         if (item.separator) {
             menu.addSeparator();
         } else {
-            QAction* action = menu.addAction(FromUtf8(item.text));
+            // Shown as given: an ampersand is no mnemonic.
+            QAction* action =
+                menu.addAction(FromUtf8(item.text).replace(u'&', QStringLiteral("&&")));
             action->setData(item.command);
             action->setEnabled(item.enabled);
         }

@@ -307,6 +307,25 @@ gvfs-backends and gvfs-fuse</translation>
         <extracomment>string 237</extracomment>
         <translation>The list could not be saved to %s: %s</translation>
     </message>
+    <message>
+        <source>選択されたホストのIPアドレスには送信できません。
+%s</source>
+        <extracomment>string 210</extracomment>
+        <translation>Nothing can be sent to the selected host's IP address.
+%s</translation>
+    </message>
+    <message>
+        <source>この値では選択されたホストに接続できなくなるため、設定しません。
+%s</source>
+        <extracomment>string 211</extracomment>
+        <translation>These values would cut the selected host off, so they are not set.
+%s</translation>
+    </message>
+    <message>
+        <source>%s を確認しています… Esc キーで中止します。</source>
+        <extracomment>string 212</extracomment>
+        <translation>Checking %s… Press Esc to stop.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

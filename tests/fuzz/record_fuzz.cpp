@@ -137,10 +137,10 @@ void Store(uint32_t kind, const protocol::DeviceRecord& record, const uint8_t* k
         Require(table.Entries().size() == model.size());
         Require(table.Entries().back() == entry);
     }
-    Require(ordered.Size() == model.size());
+    Require(ordered.size() == model.size());
     for (size_t i = 0; i < model.size(); ++i) {
         Require(table.Entries()[i].TableKey(kind) == model[i]);
-        Require(ordered.At(i) == table.Entries()[i]);
+        Require(ordered[i] == table.Entries()[i]);
     }
 }
 

@@ -41,7 +41,7 @@ public:
         auto& records = listed[recordKind - 1];
         refs.push_back(
             {recordKind == 1 ? 1u : 2u, recordKind, static_cast<uint32_t>(records.size())});
-        records.push_back(record);
+        records.Store(record);
     }
 
     void StopSearch() override { ++stops; }
@@ -53,7 +53,7 @@ public:
     }
     int SelectedRow() const override { return selected; }
     const std::vector<protocol::ListRowRef>& rowRefs() const override { return refs; }
-    const std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() const override {
+    const std::array<protocol::OrderedDeviceTable, 3>& listedRecords() const override {
         return listed;
     }
     uint64_t ListGeneration() const override { return generation; }
@@ -88,7 +88,9 @@ public:
     std::shared_ptr<address::EchoProber> Prober() override { return prober; }
 
     std::vector<protocol::ListRowRef> refs;
-    std::array<std::vector<protocol::DeviceRecord>, 3> listed;
+    std::array<protocol::OrderedDeviceTable, 3> listed = {protocol::OrderedDeviceTable(1),
+                                                          protocol::OrderedDeviceTable(2),
+                                                          protocol::OrderedDeviceTable(3)};
     int selected = 0;
     uint64_t generation = 0;
     actions::DesktopLauncher launcher{this};

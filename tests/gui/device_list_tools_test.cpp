@@ -12,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QTreeView>
 #include <fstream>
@@ -42,6 +43,17 @@ constexpr int kAddress1 = 1;
 constexpr int kFreeSpace = 6;
 constexpr int kWorkgroup = 7;
 constexpr int kMac1 = 9;
+
+// The text a tool tip draws: it reads markup wherever its text may be some.
+std::string ShownToolTip() {
+    const QString text = QToolTip::text();
+    if (!Qt::mightBeRichText(text)) {
+        return text.toStdString();
+    }
+    QTextDocument document;
+    document.setHtml(text);
+    return document.toPlainText().toStdString();
+}
 
 class DeviceListToolsTest : public testing::Test {
 protected:
@@ -143,11 +155,31 @@ TEST_F(DeviceListToolsTest, CutCellsAloneHaveTheirFullTextAsTooltip) {
     const QRect cut = list.visualRect(proxy.index(1, kName));
     QHelpEvent event(QEvent::ToolTip, cut.center(), list.viewport()->mapToGlobal(cut.center()));
     QApplication::sendEvent(list.viewport(), &event);
-    EXPECT_EQ(QToolTip::text().toStdString(), "APPLIANCE-LONG");
+    EXPECT_EQ(ShownToolTip(), "APPLIANCE-LONG");
     const QRect fits = list.visualRect(proxy.index(0, kName));
     QHelpEvent none(QEvent::ToolTip, fits.center(), list.viewport()->mapToGlobal(fits.center()));
     QApplication::sendEvent(list.viewport(), &none);
     EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 5000));
+}
+
+TEST_F(DeviceListToolsTest, ATooltipShowsTheCellsTextNeverItsMarkup) {
+    const char* const texts[] = {
+        "<b>x</b>",
+        "<img src=/norvane-no-such-file>",
+        "<table><tr><td>NAS</td></tr></table>",
+        "A & B &amp; C",
+        "two  spaces",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        RecordBuilder builder;
+        List({builder.Name("NAS").Text(protocol::kWorkgroup, text).Build()});
+        list.header()->resizeSection(kWorkgroup, 12);
+        const QRect cut = list.visualRect(proxy.index(0, kWorkgroup));
+        QHelpEvent event(QEvent::ToolTip, cut.center(), list.viewport()->mapToGlobal(cut.center()));
+        QApplication::sendEvent(list.viewport(), &event);
+        EXPECT_EQ(ShownToolTip(), text);
+    }
 }
 
 TEST_F(DeviceListToolsTest, HeaderClicksSortByValueAndTheSelectionStaysWithItsAppliance) {

@@ -50,6 +50,10 @@ std::string Formatted(int formatId, int nameId) {
         .toStdString();
 }
 
+// This computer's networks: the entered addresses lie on them.
+const std::vector<net::LocalNetwork> kNetworks = {{Ip(10, 0, 0, 5), Ip(255, 0, 0, 0)},
+                                                  {Ip(192, 168, 1, 20), Ip(255, 255, 255, 0)}};
+
 // The dialog up and shown, with its echo requests scripted, and what its
 // message boxes said.
 struct ShownDialog {
@@ -67,7 +71,7 @@ struct ShownDialog {
 
     explicit ShownDialog(const net::AdapterInfo* given)
         : adapter(given != nullptr ? *given : net::AdapterInfo{}),
-          logic(given != nullptr ? &adapter : nullptr, runner, prober),
+          logic(given != nullptr ? &adapter : nullptr, runner, prober, kNetworks),
           dialog(logic, nullptr) {
         prober->fallback = ScriptedProber::kTimeout;
         dialog.InitDialog();

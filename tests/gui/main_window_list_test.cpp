@@ -162,7 +162,7 @@ TEST_F(DeviceListTest, StoredWidthsInRangeAreKept) {
         std::optional<int> width;       // nothing: the default width
     };
     const Case cases[] = {
-        {std::nullopt, std::nullopt},           {QStringLiteral("0"), std::nullopt},
+        {std::nullopt, std::nullopt},           {QStringLiteral("0"), 0},
         {QStringLiteral("1601"), std::nullopt}, {QStringLiteral("-5"), std::nullopt},
         {QStringLiteral("wide"), std::nullopt}, {QStringLiteral("1"), 1},
         {QStringLiteral("1600"), 1600},
@@ -241,10 +241,9 @@ TEST_F(DeviceListTest, OrderAndWidthsLastFromOneRunToTheNext) {
     Start();
     ASSERT_EQ(Inspect(dialog->Core()).defaultLayout(), 0);
     EXPECT_EQ(Order(), order);
-    std::vector<int> expected = widths;
-    // Narrowed to 0, a column with a default width comes back at it.
-    expected[1] = dialog->List()->contentsRect().width() * 22 / 100;
-    EXPECT_EQ(Widths(), expected);
+    // Narrowed to 0, a column stays closed.
+    EXPECT_EQ(widths[1], 0);
+    EXPECT_EQ(Widths(), widths);
 }
 
 TEST_F(DeviceListTest, TheHeaderMenuOpensAZeroWidthColumn) {

@@ -101,9 +101,9 @@ protected:
     void ExpectRebuilt(const std::optional<protocol::MacAddress>& awaited,
                        const std::optional<protocol::MacAddress>& answered,
                        const std::string& where) {
-        std::array<std::vector<DeviceRecord>, 3> tables = {dialog->Core().Client().Table(1),
-                                                           dialog->Core().Client().Table(2),
-                                                           dialog->Core().Client().Table(3)};
+        std::array<protocol::OrderedDeviceTable, 3> tables = {dialog->Core().Client().Table(1),
+                                                              dialog->Core().Client().Table(2),
+                                                              dialog->Core().Client().Table(3)};
         const DeviceRows rebuilt = BuildRows({&tables[0], &tables[1], &tables[2]}, awaited);
         const MainWindow& window = *dialog;
         ASSERT_EQ(window.Core().rowRefs(), rebuilt.rowRefs) << where;

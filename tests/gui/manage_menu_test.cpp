@@ -188,11 +188,11 @@ TEST(ManageDevice, OffersStartsAndAsksAsTheRecordSays) {
          ""},
         {"kind 3 RavarOdor alone",
          3,
-         WithPort(At(20).Text(protocol::kRavarOdorUrlTail, ":81/ro"), -1),
+         WithPort(At(30).Text(protocol::kRavarOdorUrlTail, ":81/ro"), -1),
          OfferRavarOdor,
          {},
          0,
-         "http://192.168.1.20:81/ro",
+         "http://192.168.1.30:81/ro",
          ""},
         {"kind 1 Remote Desktop alone",
          1,
@@ -249,7 +249,9 @@ TEST(ManageDevice, OffersStartsAndAsksAsTheRecordSays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(OfferBits(c.kind, c.record), c.bits);
-        window.listed = {};
+        for (protocol::OrderedDeviceTable& table : window.listed) {
+            table.Clear();
+        }
         window.refs.clear();
         window.List(c.kind, c.record);
         window.addressRequests = 0;

@@ -179,7 +179,8 @@ TEST_P(TranslationTest, EveryDialogSpeaksTheLanguageAndItsCaptionsFit) {
     adapter.subnetMask = 0xFFFFFF00;  // /24
     address::QtDialogRunner runner;
     address::CIpAdrDlg addressLogic(&adapter, runner,
-                                    std::make_shared<address::testing::ScriptedProber>());
+                                    std::make_shared<address::testing::ScriptedProber>(),
+                                    {{adapter.address, adapter.subnetMask}});
     address::IpAdrWindow addressDialog(addressLogic, nullptr);
     addressDialog.InitDialog();
     ExpectTextsShown(&addressDialog, "ip-address", language);

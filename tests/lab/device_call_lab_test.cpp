@@ -1,6 +1,7 @@
 // ナスコール from the real window: the call reaches the appliance's own
 // address with its family's identifier; an appliance without the call gets
-// message 130 and nothing is sent.
+// message 130, and one whose record names a broadcast address a refusal, and
+// nothing is sent.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -110,6 +111,63 @@ TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
                                 {"10.1.0.11", net::SocketErrorText(net::kWsaEnetunreach)}));
     // Every call went by unicast: the watcher on the same network heard no
     // call packet (the two search broadcasts at start are all it hears).
+    Captured packet;
+    while (watcher.Next(&packet, 200)) {
+        const protocol::ReceivedPacket seen = protocol::RecognisePacket(
+            packet.bytes.data(), static_cast<uint32_t>(packet.bytes.size()));
+        EXPECT_NE(seen.command, protocol::kCommandCall);
+    }
+}
+
+TEST(DeviceCallLab, ARecordNamingABroadcastAddressGetsNoCall) {
+    if (!IsRoot()) {
+        GTEST_SKIP() << "lab tests need root to build network namespaces";
+    }
+    constexpr const char* kBroadcasting = R"({"devices":[
+      {"kind":1,"name":"EVERYONE","address":"255.255.255.255"},
+      {"kind":1,"name":"LAN-WIDE","address":"10.1.0.255"}
+    ]})";
+    std::string error;
+    const std::unique_ptr<Lab> lab = Lab::Up(kLan, &error);
+    ASSERT_NE(lab, nullptr) << error;
+    const std::unique_ptr<LabProcess> sim = lab->StartSim("s1", kBroadcasting);
+    ASSERT_NE(sim, nullptr);
+    Capture watcher(lab->Namespace("watch"));
+    ASSERT_TRUE(watcher.ok());
+    const testing_support::ScratchProfile profile;
+    InsideNamespace host(lab->Namespace("host"));
+    ASSERT_TRUE(host.ok());
+
+    app::MainWindow window;
+    ASSERT_TRUE(window.OnInitDialog());
+    window.show();
+    QAbstractItemModel* model = window.List()->model();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 2; }, 5000));
+    auto* call = static_cast<QPushButton*>(window.Control(app::kNasCallButton));
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        window.Core().SelectRow(row);
+        std::string message;
+        bool addressDialog = false;
+        const testing_support::ModalAnswerer answerer([&](QWidget* shown) {
+            if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                message = box->text().toStdString();
+                box->button(QMessageBox::Ok)->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(shown)) {
+                // The temporary address dialog: cancelled.
+                addressDialog = true;
+                dialog->reject();
+            }
+            return false;
+        });
+        call->click();
+        EXPECT_EQ(message.rfind(res::FormatText(res::kUnusableActionAddressFormat, ""), 0), 0u)
+            << message;
+        EXPECT_NE(message.find("broadcast"), std::string::npos) << message;
+        EXPECT_TRUE(addressDialog);
+        std::string line;
+        EXPECT_FALSE(sim->ReadLine(&line, 500)) << line;
+    }
     Captured packet;
     while (watcher.Next(&packet, 200)) {
         const protocol::ReceivedPacket seen = protocol::RecognisePacket(

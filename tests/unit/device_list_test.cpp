@@ -64,5 +64,39 @@ TEST(DeviceListTest, LookingUpTheSelectedApplianceKeepsTheNextReplyIncremental) 
     EXPECT_EQ(fake.list.RowCount(), 4);
 }
 
+TEST(DeviceListTest, AReannouncementAnywhereInATableIsFollowedRowByRow) {
+    testing_support::FakeList list;
+    DeviceList rows(list);
+    protocol::CHostConf_Client client;
+    const auto follow = [&](uint8_t tail, uint32_t kind) {
+        client.StoreRecord(Appliance(tail).Image().data(), kind == 1 ? 1 : 2, kind);
+        rows.Follow({&client.Table(1), &client.Table(2), &client.Table(3)}, client.LastChange(),
+                    std::nullopt);
+    };
+    for (uint8_t tail = 1; tail <= 5; ++tail) {
+        follow(tail, 1);
+    }
+    follow(9, 3);
+    const int rebuilds = list.replaced;
+    // The oldest, the newest, one between, and the oldest again.
+    for (const uint8_t tail : {1, 1, 3, 2}) {
+        SCOPED_TRACE(tail);
+        follow(tail, 1);
+        EXPECT_EQ(list.replaced, rebuilds);
+        std::array<protocol::OrderedDeviceTable, 3> tables = {client.Table(1), client.Table(2),
+                                                              client.Table(3)};
+        const DeviceRows rebuilt = BuildRows({&tables[0], &tables[1], &tables[2]}, std::nullopt);
+        EXPECT_EQ(rows.Rows().rowRefs, rebuilt.rowRefs);
+        EXPECT_EQ(rows.Rows().listedRecords, rebuilt.listedRecords);
+        ASSERT_EQ(list.RowCount(), 6);
+        for (int row = 0; row < 6; ++row) {
+            const protocol::ListRowRef& ref = rebuilt.rowRefs[static_cast<size_t>(row)];
+            EXPECT_EQ(list.rows[static_cast<size_t>(row)][kMac1Column],
+                      CellsOf(rebuilt.RecordAt(ref), ref.recordKind)[kMac1Column])
+                << row;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace norvane::app

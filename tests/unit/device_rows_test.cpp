@@ -15,11 +15,21 @@ using protocol::ListRowRef;
 using testing_support::Ip;
 using testing_support::RecordBuilder;
 
+// A device table of `kind` holding `records` in order (their keys differ).
+protocol::OrderedDeviceTable Table(uint32_t kind, const std::vector<DeviceRecord>& records) {
+    protocol::OrderedDeviceTable table(kind);
+    for (const DeviceRecord& record : records) {
+        table.Store(record);
+    }
+    return table;
+}
+
 TEST(DeviceRows, TablesOfTwoZeroAndOneInKindOrder) {
-    std::vector<DeviceRecord> t1 = {RecordBuilder().Name("A").Build(),
-                                    RecordBuilder().Name("B").Build()};
-    std::vector<DeviceRecord> t2;
-    std::vector<DeviceRecord> t3 = {RecordBuilder().Name("C").Build()};
+    protocol::OrderedDeviceTable t1 =
+        Table(1, {RecordBuilder().Name("A").Mac(Block::Primary, {0, 0, 0, 0, 0, 1}).Build(),
+                  RecordBuilder().Name("B").Mac(Block::Primary, {0, 0, 0, 0, 0, 2}).Build()});
+    protocol::OrderedDeviceTable t2(2);
+    protocol::OrderedDeviceTable t3 = Table(3, {RecordBuilder().Name("C").Build()});
     const DeviceRows rows = BuildRows({&t1, &t2, &t3}, std::nullopt);
     EXPECT_EQ(rows.rowRefs, (std::vector<ListRowRef>{{1, 1, 0}, {1, 1, 1}, {2, 3, 0}}));
     EXPECT_EQ(rows.RecordOfRow(2).Text(protocol::kHostName), "C");
@@ -27,8 +37,8 @@ TEST(DeviceRows, TablesOfTwoZeroAndOneInKindOrder) {
 }
 
 TEST(DeviceRows, NameByte15IsClearedInTheTableItself) {
-    std::vector<DeviceRecord> t1 = {RecordBuilder().Name("ABCDEFGHIJKLMNOP").Build()};
-    std::vector<DeviceRecord> none;
+    protocol::OrderedDeviceTable t1 = Table(1, {RecordBuilder().Name("ABCDEFGHIJKLMNOP").Build()});
+    protocol::OrderedDeviceTable none(2);
     const DeviceRows rows = BuildRows({&t1, &none, &none}, std::nullopt);
     EXPECT_EQ(t1[0].Image()[15], 0);
     EXPECT_EQ(CellsOf(rows.RecordOfRow(0), 1)[0], "ABCDEFGHIJKLMNO");
@@ -36,19 +46,47 @@ TEST(DeviceRows, NameByte15IsClearedInTheTableItself) {
 
 TEST(DeviceRows, PendingRowMatchesAnyListedHardwareAddressLastWins) {
     const protocol::MacAddress pending{2, 2, 2, 2, 2, 2};
-    std::vector<DeviceRecord> t1 = {
-        RecordBuilder().Mac(Block::Primary, {2, 2, 2, 2, 2, 2}).Build(),
-        // adapters[1] counts only with FlagAdapters12.
-        RecordBuilder().Mac(Block::Adapter1, {2, 2, 2, 2, 2, 2}).Build(),
-    };
-    std::vector<DeviceRecord> t2 = {RecordBuilder()
-                                        .Flags(protocol::FlagAdapters12 | protocol::FlagKind2Layout)
-                                        .Mac(Block::Adapter1, {2, 2, 2, 2, 2, 2})
-                                        .Build()};
-    std::vector<DeviceRecord> none;
+    protocol::OrderedDeviceTable t1 =
+        Table(1, {
+                     RecordBuilder().Mac(Block::Primary, {2, 2, 2, 2, 2, 2}).Build(),
+                     // adapters[1] counts only with FlagAdapters12.
+                     RecordBuilder().Mac(Block::Adapter1, {2, 2, 2, 2, 2, 2}).Build(),
+                 });
+    protocol::OrderedDeviceTable t2 =
+        Table(2, {RecordBuilder()
+                      .Flags(protocol::FlagAdapters12 | protocol::FlagKind2Layout)
+                      .Mac(Block::Adapter1, {2, 2, 2, 2, 2, 2})
+                      .Build()});
+    protocol::OrderedDeviceTable none(3);
     EXPECT_EQ(BuildRows({&t1, &t2, &none}, pending).pendingRow, 2);
     EXPECT_EQ(BuildRows({&t1, &none, &none}, pending).pendingRow, 0);
     EXPECT_EQ(BuildRows({&t1, &t2, &none}, std::nullopt).pendingRow, -1);
+}
+
+TEST(DeviceRows, TheAllZeroHardwareAddressIsAwaitedByNone) {
+    const protocol::MacAddress zero{};
+    const protocol::MacAddress other{0, 0x90, 0xFE, 0, 0, 1};
+    const std::initializer_list<uint8_t> otherBytes{0, 0x90, 0xFE, 0, 0, 1};
+    const DeviceRecord records[] = {
+        // Nothing in any block.
+        RecordBuilder().Build(),
+        // Unused adapter blocks beside a primary one.
+        RecordBuilder().Flags(protocol::FlagAdapters12).Mac(Block::Primary, otherBytes).Build(),
+        // Adapter blocks used, primary unused.
+        RecordBuilder()
+            .Flags(protocol::FlagAdapters12 | protocol::FlagKind2Layout)
+            .Mac(Block::Adapter0, otherBytes)
+            .Build(),
+    };
+    for (const DeviceRecord& record : records) {
+        EXPECT_FALSE(IsAwaited(record, zero));
+    }
+    EXPECT_TRUE(IsAwaited(records[1], other));
+    EXPECT_TRUE(IsAwaited(records[2], other));
+    protocol::OrderedDeviceTable t1 = Table(1, {records[0], records[1]});
+    protocol::OrderedDeviceTable t2 = Table(2, {records[2]});
+    protocol::OrderedDeviceTable none(3);
+    EXPECT_EQ(BuildRows({&t1, &t2, &none}, zero).pendingRow, -1);
 }
 
 TEST(DeviceCells, PrimaryAndAdapterLayouts) {

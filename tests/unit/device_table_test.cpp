@@ -24,17 +24,17 @@ DeviceRecord WithKey(uint32_t kind, uint32_t key, uint8_t content) {
 
 void ExpectSame(const DeviceTable& plain, const OrderedDeviceTable& ordered) {
     const std::vector<DeviceRecord>& entries = plain.Entries();
-    ASSERT_EQ(ordered.Size(), entries.size());
+    ASSERT_EQ(ordered.size(), entries.size());
     if (!entries.empty()) {
-        EXPECT_EQ(ordered.Back(), entries.back());
+        EXPECT_EQ(ordered.back(), entries.back());
     }
     size_t i = 0;
-    ordered.ForEach([&](const DeviceRecord& entry) {
+    for (const DeviceRecord& entry : ordered) {
         ASSERT_LT(i, entries.size());
         EXPECT_EQ(entry, entries[i]) << i;
-        EXPECT_EQ(ordered.At(i), entries[i]) << i;
+        EXPECT_EQ(ordered[i], entries[i]) << i;
         ++i;
-    });
+    }
     EXPECT_EQ(i, entries.size());
 }
 
@@ -63,7 +63,7 @@ TEST(OrderedDeviceTableTest, KeepsThePlainTablesPositionsAndOrder) {
         }
         ExpectSame(plain, ordered);
         ordered.Clear();
-        EXPECT_TRUE(ordered.Empty());
+        EXPECT_TRUE(ordered.empty());
     }
 }
 
@@ -88,8 +88,8 @@ TEST(OrderedDeviceTableTest, ManyReannouncementsOfAFullTableKeepTheOrderAndTheBo
     // the oldest entry, the newest and any other are stored again.
     std::mt19937 random(7);
     for (uint32_t n = 0; n < 3 * kKeys; ++n) {
-        const uint32_t key = n % 3 == 0   ? KeyOf(ordered.At(0))
-                             : n % 3 == 1 ? KeyOf(ordered.Back())
+        const uint32_t key = n % 3 == 0   ? KeyOf(ordered[0])
+                             : n % 3 == 1 ? KeyOf(ordered.back())
                                           : random() % kKeys;
         int64_t replaced = -2;
         ASSERT_TRUE(
@@ -99,21 +99,21 @@ TEST(OrderedDeviceTableTest, ManyReannouncementsOfAFullTableKeepTheOrderAndTheBo
         }
         lastStore[key] = stores++;
     }
-    ASSERT_EQ(ordered.Size(), kKeys);
+    ASSERT_EQ(ordered.size(), kKeys);
     size_t position = 0;
     uint32_t previous = 0;
-    ordered.ForEach([&](const DeviceRecord& entry) {
+    for (const DeviceRecord& entry : ordered) {
         const uint32_t key = KeyOf(entry);
         ASSERT_LT(key, kKeys);
         if (position > 0) {
             EXPECT_GT(lastStore[key], previous) << position;
         }
         if (position % 997 == 0) {
-            EXPECT_EQ(ordered.At(position), entry) << position;
+            EXPECT_EQ(ordered[position], entry) << position;
         }
         previous = lastStore[key];
         ++position;
-    });
+    }
     EXPECT_EQ(position, size_t{kKeys});
 }
 

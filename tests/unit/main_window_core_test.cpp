@@ -318,10 +318,11 @@ TEST_F(WindowCore, AStartThatFailsSaysWhatFailedAndWhatToInstall) {
 }
 
 TEST_F(WindowCore, TheRowMenuOffersWhatTheButtonsDoForItsAppliance) {
-    const std::string setting = Text(res::kSettingText);
-    const std::string connect(res::Translate("Dialog", "接続(&C)"));
-    const std::string mount(res::Translate("Dialog", "マウント(&M)"));
-    const std::string call(res::Translate("Dialog", "ナスコール(&N)"));
+    // Without the buttons' mnemonics: a menu shows its texts as given.
+    const std::string setting = res::WithoutMnemonic(Text(res::kSettingText));
+    const std::string connect = res::WithoutMnemonic(res::Translate("Dialog", "接続(&C)"));
+    const std::string mount = res::WithoutMnemonic(res::Translate("Dialog", "マウント(&M)"));
+    const std::string call = res::WithoutMnemonic(res::Translate("Dialog", "ナスコール(&N)"));
     const std::string web(res::Translate("Menu", "Web UI で接続"));
     const std::string rdp(res::Translate("Menu", "リモートデスクトップで接続"));
     const std::string duvavi(res::Translate("Menu", "DUVAVI に接続"));

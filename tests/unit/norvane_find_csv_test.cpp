@@ -9,7 +9,7 @@ namespace norvane::find {
 namespace {
 
 TEST(NorvaneFindCsv, FormulasAreTextAndTerminalsSeeNoControls) {
-    std::vector<protocol::DeviceRecord> kind1, none;
+    protocol::OrderedDeviceTable kind1(1), none(2);
     const app::DeviceRows rows = HostileRows(&kind1, &none);
     // CSV: a file for a spreadsheet, with its mark and the formulas made
     // text; on a terminal, the controls escaped as in the table.

@@ -16,10 +16,10 @@ inline constexpr const char* kHostile[] = {"\x1b[2J", "\x1b]52;c;ZXZpbA==\x07",
 
 // The rows of kind 1 appliances with those texts; `kind1` and `none` keep
 // the tables.
-inline app::DeviceRows HostileRows(std::vector<protocol::DeviceRecord>* kind1,
-                                   std::vector<protocol::DeviceRecord>* none) {
+inline app::DeviceRows HostileRows(protocol::OrderedDeviceTable* kind1,
+                                   protocol::OrderedDeviceTable* none) {
     for (const char* text : kHostile) {
-        kind1->push_back(
+        kind1->Store(
             testing_support::RecordBuilder()
                 .Name(std::string(text).substr(0, 15))
                 .Text(protocol::kWorkgroup, text)

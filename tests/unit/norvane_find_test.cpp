@@ -136,21 +136,20 @@ TEST(NorvaneFindOutput, WideCharactersTakeTwoColumns) {
     EXPECT_EQ(DisplayWidth("\xEF\xBF\xBD"), 1);
 }
 
-app::DeviceRows TwoRows(std::vector<protocol::DeviceRecord>* kind1,
-                        std::vector<protocol::DeviceRecord>* kind3) {
+app::DeviceRows TwoRows(protocol::OrderedDeviceTable* kind1, protocol::OrderedDeviceTable* kind3) {
     protocol::DeviceRecord a;
     a.SetRawText(protocol::kHostName, "\x83\x69\x83\x58");  // ナス
     a.SetBlock(protocol::Block::Primary, {0x0A01000B, 0xFFFFFF00, 0, 0, {0, 1, 2, 3, 4, 5}});
-    kind1->push_back(a);
+    kind1->Store(a);
     protocol::DeviceRecord b;
     b.SetRawText(protocol::kHostName, "LONGER-NAME");
-    kind3->push_back(b);
-    std::vector<protocol::DeviceRecord> none;
+    kind3->Store(b);
+    protocol::OrderedDeviceTable none(2);
     return app::BuildRows({kind1, &none, kind3}, std::nullopt);
 }
 
 TEST(NorvaneFindOutput, TableColumnsLineUpByDisplayWidth) {
-    std::vector<protocol::DeviceRecord> kind1, kind3;
+    protocol::OrderedDeviceTable kind1(1), kind3(3);
     const std::string table = RowsAsTable(TwoRows(&kind1, &kind3));
     std::vector<std::string> lines;
     for (size_t start = 0, end; (end = table.find('\n', start)) != std::string::npos;
@@ -171,7 +170,7 @@ TEST(NorvaneFindOutput, TableColumnsLineUpByDisplayWidth) {
 }
 
 TEST(NorvaneFindOutput, JsonHasTheDocumentedShape) {
-    std::vector<protocol::DeviceRecord> kind1, kind3;
+    protocol::OrderedDeviceTable kind1(1), kind3(3);
     net::FixedSource source;
     const net::CNetInfo netInfo(1, source);
     const std::string text = RowsAsJson(TwoRows(&kind1, &kind3), netInfo);
@@ -482,7 +481,7 @@ TEST(NorvaneFindFields, NamedValuesOfEachKindFollowTheRecord) {
 }
 
 TEST(NorvaneFindOutput, CsvHasAllColumnsAndNoHeaderDropsTheTitles) {
-    std::vector<protocol::DeviceRecord> kind1, kind3;
+    protocol::OrderedDeviceTable kind1(1), kind3(3);
     const app::DeviceRows rows = TwoRows(&kind1, &kind3);
     const std::string csv = RowsAsCsv(rows);
     EXPECT_EQ(csv.rfind("サーバーアプライアンス名,IPアドレス-1,", 0), 0u) << csv;
@@ -521,7 +520,7 @@ TEST(NorvaneFindOutput, ControlCharactersAreShownEscaped) {
 // Replies with texts meant for a terminal or a spreadsheet, as the table and
 // JSON write them.
 TEST(NorvaneFindOutput, HostileTextsActNowhere) {
-    std::vector<protocol::DeviceRecord> kind1, none;
+    protocol::OrderedDeviceTable kind1(1), none(2);
     const app::DeviceRows rows = HostileRows(&kind1, &none);
 
     // The table: one line per appliance, no control character but the line

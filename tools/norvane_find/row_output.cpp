@@ -42,7 +42,7 @@ void WriteRows(const ListedRecords& listed, const FindOptions& options, const Ou
 bool ListedRecords::Empty() const {
     return std::all_of(
         byKind.begin(), byKind.end(),
-        [](const std::vector<protocol::DeviceRecord>* records) { return records->empty(); });
+        [](const protocol::OrderedDeviceTable* records) { return records->empty(); });
 }
 
 ListedRecords ListedOf(const app::DeviceRows& rows) {

@@ -19,16 +19,16 @@ namespace norvane::find {
 // finished search or the records of a rebuild. Names must have had byte 15
 // cleared, as a rebuild does.
 struct ListedRecords {
-    std::array<const std::vector<protocol::DeviceRecord>*, 3> byKind{};
+    std::array<const protocol::OrderedDeviceTable*, 3> byKind{};
 
     bool Empty() const;
     // visit(record, ref) for each, in order.
     template <typename Visit>
     void ForEach(Visit&& visit) const {
         for (uint32_t kind = 1; kind <= 3; ++kind) {
-            const std::vector<protocol::DeviceRecord>& records = *byKind[kind - 1];
-            for (size_t index = 0; index < records.size(); ++index) {
-                visit(records[index], app::RowRefOf(kind, static_cast<uint32_t>(index)));
+            uint32_t index = 0;
+            for (const protocol::DeviceRecord& record : *byKind[kind - 1]) {
+                visit(record, app::RowRefOf(kind, index++));
             }
         }
     }

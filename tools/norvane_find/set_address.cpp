@@ -74,7 +74,7 @@ std::string ReportedAddresses(const app::DeviceRows& rows) {
 app::DeviceRows RowOf(const app::DeviceRows& rows) {
     const protocol::ListRowRef ref = rows.rowRefs[static_cast<size_t>(rows.pendingRow)];
     app::DeviceRows one;
-    one.listedRecords[ref.recordKind - 1].push_back(rows.RecordAt(ref));
+    one.listedRecords[ref.recordKind - 1].Store(rows.RecordAt(ref));
     one.rowRefs.push_back({ref.packetIdKind, ref.recordKind, 0});
     return one;
 }
