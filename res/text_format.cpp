@@ -17,7 +17,8 @@ std::string FormatString(int formatId, std::initializer_list<std::string_view> a
     return text.append(format.substr(from));
 }
 
-std::string WithoutMnemonic(std::string caption) {
+std::string WithoutMnemonic(std::string_view text) {
+    std::string caption(text);
     if (const size_t open = caption.rfind("(&");
         open != std::string::npos && caption.size() == open + 4 && caption.back() == ')') {
         caption.erase(open);

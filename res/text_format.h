@@ -14,6 +14,6 @@ std::string FormatString(int formatId, std::initializer_list<std::string_view> a
 
 // A button's caption as a name in a sentence or a menu: "接続(&C)" is 接続,
 // "Open &shares" is Open shares.
-std::string WithoutMnemonic(std::string caption);
+std::string WithoutMnemonic(std::string_view text);
 
 }  // namespace norvane::res

@@ -17,6 +17,7 @@
 #include "main_window_support.h"
 #include "record_builder.h"
 #include "res/string_table.h"
+#include "res/text_format.h"
 
 namespace norvane::app {
 namespace {
@@ -115,7 +116,8 @@ TEST_F(RowMenu, SelectsItsRowAndActsOnIt) {
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
     ASSERT_EQ(dialog->Core().SelectedRow(), 0);
-    const QString call = QString::fromUtf8(res::Translate("Dialog", "ナスコール(&N)"));
+    const QString call =
+        QString::fromStdString(res::WithoutMnemonic(res::Translate("Dialog", "ナスコール(&N)")));
     QStringList entries;
     std::string message;
     const ModalAnswerer answerer([&](QWidget* shown) {
@@ -145,7 +147,8 @@ TEST_F(RowMenu, SelectsItsRowAndActsOnIt) {
     EXPECT_EQ(dialog->Core().SelectedRow(), 1);
     ASSERT_GE(entries.size(), 8);
     EXPECT_EQ(entries.back(), call);
-    EXPECT_TRUE(entries.contains(QString::fromUtf8(res::Translate("Dialog", "接続(&C)"))));
+    EXPECT_TRUE(entries.contains(
+        QString::fromStdString(res::WithoutMnemonic(res::Translate("Dialog", "接続(&C)")))));
     // The right-clicked row has no call: message 130, not the other row's call.
     EXPECT_EQ(message, std::string(res::LoadString(130)));
 }
