@@ -27,3 +27,28 @@ include_directories(SYSTEM ${CMAKE_BINARY_DIR}/host-headers)
 # replies overflows a stock-sized receive buffer now and then, and the
 # socket library counts no drops. The Linux build runs that case.
 set(NORVANE_EMULATED_ARGS_discovery_test --gtest_filter=-DiscoveryBurstTest.*)
+
+# Resources (res/win32): UTF-8 files, compiled by the toolchain's windres.
+enable_language(RC)
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} --codepage=65001")
+
+# norvane_version_resource(TARGET FILE_NAME DESCRIPTION): the version
+# resource and the icon of a program, from the build description.
+function(norvane_version_resource target file_name description)
+    set(NORVANE_RC_NAME ${target})
+    set(NORVANE_RC_FILENAME ${file_name})
+    set(NORVANE_RC_DESCRIPTION ${description})
+    set(parts ${PROJECT_VERSION_MAJOR} ${PROJECT_VERSION_MINOR} ${PROJECT_VERSION_PATCH}
+        ${PROJECT_VERSION_TWEAK})
+    list(TRANSFORM parts REPLACE "^$" "0")
+    list(LENGTH parts count)
+    while(count LESS 4)
+        list(APPEND parts 0)
+        math(EXPR count "${count} + 1")
+    endwhile()
+    list(JOIN parts "," NORVANE_RC_VERSION)
+    set(rc ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/res/win32/version.rc.in ${rc} @ONLY)
+    target_sources(${target} PRIVATE ${rc})
+    target_link_libraries(${target} PRIVATE norvane_win32_icon)
+endfunction()
