@@ -1,0 +1,15 @@
+#pragma once
+
+// The Windows headers for platform/win32, after the toolkit interfaces:
+// windows.h defines some of their names as macros (MB_OK, IDOK, ... and
+// PostMessage), which would rename their declarations if it came first.
+#include "platform/window_toolkit.h"
+#include "res/string_table.h"
+
+#include <winsock2.h>
+#include <windows.h>
+
+// The interfaces' and the string table's own names; the system's functions
+// are called by their wide names.
+#undef PostMessage
+#undef LoadString
