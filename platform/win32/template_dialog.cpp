@@ -15,6 +15,9 @@ namespace {
 constexpr int kAddressTemplate = 129;
 constexpr int kAddressControl = 1007;
 constexpr int kAnimationClip = 132;
+// Socket messages handed on in a row before input and repaints get a turn.
+constexpr auto kDeliveryBudget = std::chrono::milliseconds(8);
+constexpr int kTurnsPerBudget = 256;
 
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
@@ -98,9 +101,13 @@ INT_PTR TemplateDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     if (message >= WM_USER && message <= 0xBFFF) {
-        if (!IsStaleReadiness(message, wParam, lParam)) {
-            OnWindowMessage(message, wParam, lParam);
+        if (IsStaleReadiness(message, wParam, lParam)) {
+            return TRUE;
         }
+        if (readinessMessages.contains(message)) {
+            KeepDeliveryBudget();
+        }
+        OnWindowMessage(message, wParam, lParam);
         return TRUE;
     }
     LRESULT result = 0;
@@ -109,6 +116,25 @@ INT_PTR TemplateDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     return FALSE;
+}
+
+void TemplateDialog::KeepDeliveryBudget() {
+    if (std::chrono::steady_clock::now() - deliveryStart < kDeliveryBudget) {
+        return;
+    }
+    // Posted messages come before input and repaints: let them have their
+    // turn here, as the window's own loop would when the queue is empty.
+    MSG pending;
+    for (int handled = 0;
+         handled < kTurnsPerBudget &&
+         PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT | PM_QS_PAINT);
+         ++handled) {
+        if (!IsDialogMessageW(window, &pending)) {
+            TranslateMessage(&pending);
+            DispatchMessageW(&pending);
+        }
+    }
+    deliveryStart = std::chrono::steady_clock::now();
 }
 
 void TemplateDialog::TranslateCaptions() {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -71,7 +72,9 @@ public:
     void StopTimer(int timerId) override;
     // MessageTarget: PostMessageW to this window; socket readiness by
     // WSAAsyncSelect (FD_READ), which posts `message` with the socket as
-    // wParam again after every read that leaves a datagram waiting.
+    // wParam again after every read that leaves a datagram waiting. Socket
+    // messages are handed on at once; after 8 ms of them in a row, input
+    // and repaints are handled before the next.
     bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     bool WatchSocket(int fd, uint32_t message) override;
     void UnwatchSocket(int fd) override;
@@ -113,6 +116,10 @@ private:
     void TranslateCaptions();
     // The control of `id` when its window class is `className`.
     HWND ControlOfClass(int id, const wchar_t* className) const;
+    // Burst contract of platform/message_target.h: socket messages are
+    // handed on at once; every few milliseconds input and repaints get their
+    // turn (when none waits, that costs one look at the queue).
+    void KeepDeliveryBudget();
     // A readiness message of a socket that is no longer watched.
     bool IsStaleReadiness(UINT message, WPARAM wParam, LPARAM lParam) const;
 
@@ -125,6 +132,7 @@ private:
     // Every message number that has stood for a socket's readiness: one of
     // them already queued for a socket no longer watched is dropped.
     std::set<uint32_t> readinessMessages;
+    std::chrono::steady_clock::time_point deliveryStart{};
 };
 
 // Runs the dialogs of the address flow, 129 and 130, with their logic: the

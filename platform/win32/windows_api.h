@@ -6,8 +6,8 @@
 #include "platform/window_toolkit.h"
 #include "res/string_table.h"
 
-#include <winsock2.h>
 #include <windows.h>
+#include <winsock2.h>
 
 // The interfaces' and the string table's own names; the system's functions
 // are called by their wide names.

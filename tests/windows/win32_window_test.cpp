@@ -61,6 +61,7 @@ public:
     std::vector<Received> received;
     std::vector<int> ticks;
     std::function<void(int)> onTimer;
+    std::function<void(const Received&)> onMessage;
     std::unique_ptr<DialogFrame> frame;
     bool ran = false;
 
@@ -74,6 +75,9 @@ protected:
             return;
         }
         received.push_back({message, wParam, lParam});
+        if (onMessage) {
+            onMessage(received.back());
+        }
     }
     void OnTimer(int timerId) override {
         ticks.push_back(timerId);
@@ -307,6 +311,44 @@ TEST(Win32WindowTest, PostedMessagesTimersAndSocketsReachTheDialog) {
         Sleep(50);
         PumpUntil([] { return false; }, 0);
         EXPECT_TRUE(d.received.empty());
+        closesocket(socket);
+        WSACleanup();
+    });
+}
+
+TEST(Win32WindowTest, ALongRunOfSocketMessagesLetsRepaintsIn) {
+    RunDialog(102, [](ScriptedDialog& d) {
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+        const SOCKET socket = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        ASSERT_TRUE(d.WatchSocket(static_cast<int>(socket), kSocketReady));
+        // A receiver that hands a backlog on: each socket message posts the
+        // next, as long as the status line waits for its repaint.
+        HWND status = d.Control(1002);
+        d.SetControlText(1002, "検索しています・・・");
+        int handed = 0;
+        bool painted = false;
+        d.onMessage = [&](const Received& r) {
+            if (r.message != kSocketReady || r.wParam != 0) {
+                return;
+            }
+            ++handed;
+            Sleep(1);
+            if (handed == 1) {
+                UpdateWindow(status);
+                InvalidateRect(status, nullptr, TRUE);
+            } else {
+                painted = GetUpdateRect(status, nullptr, FALSE) == FALSE;
+            }
+            if (!painted && handed < 3000) {
+                d.PostMessage(kSocketReady, 0, 0);
+            }
+        };
+        d.PostMessage(kSocketReady, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return painted || handed >= 3000; }, 60));
+        EXPECT_TRUE(painted) << handed;
+        EXPECT_GT(handed, 1);
+        d.UnwatchSocket(static_cast<int>(socket));
         closesocket(socket);
         WSACleanup();
     });
