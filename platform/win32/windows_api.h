@@ -1,8 +1,9 @@
 #pragma once
 
 // The Windows headers for platform/win32, after the toolkit interfaces:
-// windows.h defines some of their names as macros (MB_OK, IDOK, ... and
-// PostMessage), which would rename their declarations if it came first.
+// windows.h defines some of their names as macros (PostMessage, and
+// LoadString of the string table), which would rename their declarations if
+// it came first.
 #include "platform/window_toolkit.h"
 #include "res/string_table.h"
 
