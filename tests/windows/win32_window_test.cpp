@@ -69,6 +69,10 @@ protected:
     void OnInitDialog() override { PostMessageW(Handle(), kRunBody, 0, 0); }
     void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override {
         if (message == kRunBody) {
+            // The modal loop would show it once idle; the body's own loops
+            // keep it from being idle.
+            ShowWindow(Handle(), SW_SHOW);
+            UpdateWindow(Handle());
             body(*this);
             ran = true;
             EndDialog(IDOK);
@@ -351,6 +355,50 @@ TEST(Win32WindowTest, ALongRunOfSocketMessagesLetsRepaintsIn) {
         d.UnwatchSocket(static_cast<int>(socket));
         closesocket(socket);
         WSACleanup();
+    });
+}
+
+// What a control shows on the screen now, pixel by pixel.
+std::vector<uint32_t> Picture(HWND control) {
+    RECT place{};
+    GetWindowRect(control, &place);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
+    const auto* first = static_cast<const uint32_t*>(bits);
+    std::vector<uint32_t> pixels(first, first + width * height);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST(Win32WindowTest, TheSearchDialogPlaysItsClipAndFillsItsBar) {
+    RunDialog(130, [](ScriptedDialog& d) {
+        HWND animation = d.Control(1019);
+        ASSERT_NE(animation, nullptr);
+        const std::vector<uint32_t> empty = Picture(animation);
+        d.PlayAnimation(1019, true);
+        // The clip shows, and moves on.
+        ASSERT_TRUE(PumpUntil([&] { return Picture(animation) != empty; }));
+        const std::vector<uint32_t> shown = Picture(animation);
+        EXPECT_TRUE(PumpUntil([&] { return Picture(animation) != shown; }));
+        d.PlayAnimation(1019, false);
+
+        d.SetProgress(1014, 40);
+        EXPECT_EQ(SendMessageW(d.Control(1014), PBM_GETPOS, 0, 0), 40);
+        EXPECT_EQ(SendMessageW(d.Control(1014), PBM_GETRANGE, FALSE, 0), 100);
+        // Not a progress bar: nothing happens.
+        d.SetProgress(1015, 40);
+        EXPECT_EQ(d.ControlText(1015), "0.0.0.0");
     });
 }
 
