@@ -14,7 +14,8 @@ set_directory_properties(PROPERTIES COMPILE_OPTIONS "${_norvane_compile_options}
 add_compile_definitions(_WIN32_WINNT=0x0601 WIN32_LEAN_AND_MEAN NOMINMAX)
 
 # Linux only: the appliance simulator, the lab tests (network namespaces),
-# the benchmarks and the Debian packaging.
+# the benchmarks (but for their bare Win32 programs, bench/win32) and the
+# Debian packaging.
 set(NORVANE_SKIPPED_FOLDERS bench dist tools/nas_sim tests/lab)
 set(NORVANE_GUI OFF CACHE BOOL "" FORCE)
 
