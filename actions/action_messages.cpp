@@ -1,19 +1,14 @@
 #include "actions/action_messages.h"
 
-#include "platform/qt/message_box.h"
+#include "platform/message_box.h"
 #include "res/string_table.h"
+#include "res/text_ids.h"
 
 namespace norvane::actions {
-namespace {
 
-constexpr int kNotSupported = 130;
-constexpr int kProductName = 121;
-
-}  // namespace
-
-void ShowNotSupported(QWidget* parent) {
-    platform::MessageBox(parent, res::LoadString(kNotSupported), res::LoadString(kProductName),
-                         platform::MB_OK);
+void ShowNotSupported(platform::MessageBoxes& boxes) {
+    boxes.ShowMessage(res::LoadString(res::kNotSupportedText),
+                      res::LoadString(res::kProductNameText), platform::kMbOk);
 }
 
 }  // namespace norvane::actions

@@ -1,10 +1,12 @@
 #pragma once
 
-class QWidget;
+namespace norvane::platform {
+class MessageBoxes;
+}
 
 namespace norvane::actions {
 
 // Message 130: the selected appliance does not support what was asked.
-void ShowNotSupported(QWidget* parent);
+void ShowNotSupported(platform::MessageBoxes& boxes);
 
 }  // namespace norvane::actions

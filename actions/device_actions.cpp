@@ -1,67 +1,27 @@
 #include "actions/device_actions.h"
 
-#include <QAbstractButton>
-#include <QAbstractItemView>
-#include <QCursor>
-#include <QEvent>
-
 #include "actions/device_action_window.h"
 #include "actions/device_call.h"
 #include "actions/manage_menu.h"
 #include "actions/selected_device.h"
 #include "actions/share_access.h"
-#include "platform/qt/template_dialog.h"
 
 namespace norvane::actions {
 
 CDeviceActions::CDeviceActions(DeviceActionWindow& window) : window(window) {}
 
-void CDeviceActions::WireControls() {
-    platform::TemplateDialog& dialog = window.Window();
-    const struct {
-        int id;
-        void (CDeviceActions::*handler)();
-    } buttons[] = {
-        {kSettingButton, &CDeviceActions::OnSetting},
-        {kNasCallButton, &CDeviceActions::OnNasCall},
-        {kConnectButton, &CDeviceActions::OnConnect},
-        {kMountButton, &CDeviceActions::OnMount},
-    };
-    for (const auto& button : buttons) {
-        if (auto* control = qobject_cast<QAbstractButton*>(dialog.Control(button.id))) {
-            connect(control, &QAbstractButton::clicked, this, button.handler);
-        }
-    }
-    // The list's own double-click signal needs a row under the cursor; the
-    // handler acts on the selected row wherever the click lands.
-    if (auto* list = qobject_cast<QAbstractItemView*>(dialog.Control(kDeviceList))) {
-        listViewport = list->viewport();
-        listViewport->installEventFilter(this);
-    }
-}
-
-bool CDeviceActions::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == listViewport && event->type() == QEvent::MouseButtonDblClick) {
-        OnDblclkDeviceList();
-    }
-    return false;
-}
-
-void CDeviceActions::OnSetting() {
+void CDeviceActions::OnSetting(int x, int y) {
     if (window.IsSettingAddress()) {
         window.EndAddressSetting();
         return;
     }
-    const QWidget* button = window.Window().Control(kSettingButton);
-    const QPoint topLeft = button != nullptr ? button->mapToGlobal(QPoint(0, 0)) : QPoint();
     menuChoice = 0;
-    ManageSelectedDevice(topLeft.x(), topLeft.y());
+    ManageSelectedDevice(x, y);
 }
 
-void CDeviceActions::OnDblclkDeviceList() {
-    const QPoint cursor = QCursor::pos();
+void CDeviceActions::OnDblclkDeviceList(int x, int y) {
     menuChoice = 0;
-    ManageSelectedDevice(cursor.x(), cursor.y());
+    ManageSelectedDevice(x, y);
 }
 
 void CDeviceActions::OnNasCall() {

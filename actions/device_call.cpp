@@ -5,30 +5,24 @@
 #include "actions/action_messages.h"
 #include "actions/device_action_window.h"
 #include "actions/selected_device.h"
-#include "platform/qt/template_dialog.h"
+#include "protocol/host_conf_packet.h"
 
 namespace norvane::actions {
-namespace {
-
-constexpr uint16_t kDevicePort = 2010;
-
-}  // namespace
 
 void CallDevice(DeviceActionWindow& window, const SelectedDevice& device) {
     if ((device.record.flags() & protocol::FlagDeviceCall) == 0) {
-        ShowNotSupported(&window.Window());
+        ShowNotSupported(window.Boxes());
         return;
     }
-    protocol::DeviceRecord record = device.record;
     std::string address;
-    if (address::ResolveDeviceAddress(window, device.recordKind, record, device.ref, address) ==
-        0) {
+    if (ResolveSelectedAddress(window, device, address) == 0) {
         return;
     }
     if (window.OpenEndpoint() == 0) {
         return;
     }
-    window.Client().SendCall(kDevicePort, device.ref.packetIdKind, address.c_str(), nullptr);
+    window.Client().SendCall(protocol::kAppliancePort, device.ref.packetIdKind, address.c_str(),
+                             nullptr);
     window.CloseEndpoint();
 }
 

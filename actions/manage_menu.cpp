@@ -1,142 +1,108 @@
 #include "actions/manage_menu.h"
 
-#include <QMenu>
-#include <QPoint>
+#include <vector>
 
 #include "actions/action_messages.h"
 #include "actions/device_action_window.h"
-#include "actions/remote_desktop.h"
-#include "platform/qt/qt_text.h"
-#include "platform/qt/template_dialog.h"
 #include "res/string_table.h"
+#include "res/text_ids.h"
 
 namespace norvane::actions {
 namespace {
 
-constexpr uint32_t kWebUiOsBit = 0x80;
-constexpr int32_t kNoPort = -1;
-constexpr int32_t kKind2NoWebUi = 0x00FFFFFF;
-
-// Where the three record kinds differ.
-struct KindTraits {
-    // The Web UI is offered by bit 7 of the OS code, else by the port.
-    bool webUiByOsCode;
-    // Remote Desktop on an appliance without it: the secure page on port
-    // 8098, else message 130.
-    bool secureUrlFallback;
-};
-constexpr KindTraits kKinds[3] = {{true, true}, {false, false}, {true, true}};
-
-const KindTraits& TraitsOf(uint32_t recordKind) {
-    return kKinds[recordKind - 1];
+// Where the three record kinds differ: Remote Desktop on an appliance
+// without it gives the secure page on port 8098 (kinds 1 and 3) or message
+// 130 (kind 2).
+bool HasSecureFallback(uint32_t recordKind) {
+    return recordKind != protocol::kRecordTorvexDisks;
 }
 
 // Items are written in Japanese, the source language, and shown in the user's.
-void AddItem(QMenu& menu, int command, const char* text) {
-    menu.addAction(platform::FromUtf8(res::Translate("Menu", text)))->setData(command);
+platform::MenuItem Item(int command, const char* text) {
+    return {command, std::string(res::Translate("Menu", text)), false};
+}
+
+const platform::MenuItem kSeparator{0, {}, true};
+
+// Opens a management page unless its URL would leave the appliance.
+void OpenPage(DeviceActionWindow& window, const std::string& url, const std::string& address) {
+    if (!app::KeepsHost(url, address)) {
+        window.Boxes().ShowMessage(res::LoadString(res::kForeignHostUrlText),
+                                   res::LoadString(res::kProductNameText),
+                                   platform::kMbOk | platform::kMbIconExclamation);
+        return;
+    }
+    OpenUrl(window.Option(), window.Launcher(), url);
 }
 
 }  // namespace
 
-uint8_t OfferBits(uint32_t recordKind, const protocol::DeviceRecord& record) {
-    uint8_t bits = 0;
-    const bool webUi = TraitsOf(recordKind).webUiByOsCode ? (record.osCode() & kWebUiOsBit) != 0
-                                                          : record.webUiPort() != kKind2NoWebUi;
-    if (webUi) {
-        bits |= OfferWebUi;
-    }
-    if (!record.RawText(protocol::kRavarOdorUrlTail).empty()) {
-        bits |= OfferRavarOdor;
-    }
-    if (!record.RawText(protocol::kDuvaviUrlTail).empty()) {
-        bits |= OfferDuvavi;
-    }
-    if (record.flags() & protocol::FlagRemoteDesktop) {
-        bits |= OfferRemoteDesktop;
-    }
-    return bits;
-}
-
-int ShowManageMenu(QWidget* owner, int x, int y, uint8_t bits) {
+int ShowManageMenu(platform::PopupMenu& menu, int x, int y, uint8_t bits) {
     switch (bits) {
         case 0:
-        case OfferRemoteDesktop:
+        case app::OfferRemoteDesktop:
             return CommandRemoteDesktop;
-        case OfferWebUi:
+        case app::OfferWebUi:
             return CommandWebUi;
-        case OfferRavarOdor:
+        case app::OfferRavarOdor:
             return CommandRavarOdor;
-        case OfferDuvavi:
+        case app::OfferDuvavi:
             return CommandDuvavi;
         default:
             break;
     }
-    QMenu menu(owner);
-    // A menu may begin with a separator.
-    menu.setSeparatorsCollapsible(false);
-    if (bits & OfferWebUi) {
-        AddItem(menu, CommandWebUi, "Web UI で接続");
+    std::vector<platform::MenuItem> items;
+    if (bits & app::OfferWebUi) {
+        items.push_back(Item(CommandWebUi, "Web UI で接続"));
     }
-    if (bits & OfferRemoteDesktop) {
-        menu.addSeparator();
-        AddItem(menu, CommandRemoteDesktop, "リモートデスクトップで接続");
+    if (bits & app::OfferRemoteDesktop) {
+        items.push_back(kSeparator);
+        items.push_back(Item(CommandRemoteDesktop, "リモートデスクトップで接続"));
     }
-    if (bits & OfferRavarOdor) {
-        menu.addSeparator();
-        AddItem(menu, CommandRavarOdor, "RavarOdor に接続");
+    if (bits & app::OfferRavarOdor) {
+        items.push_back(kSeparator);
+        items.push_back(Item(CommandRavarOdor, "RavarOdor に接続"));
     }
-    if (bits & OfferDuvavi) {
-        menu.addSeparator();
-        AddItem(menu, CommandDuvavi, "DUVAVI に接続");
+    if (bits & app::OfferDuvavi) {
+        items.push_back(kSeparator);
+        items.push_back(Item(CommandDuvavi, "DUVAVI に接続"));
     }
-    const QAction* chosen = menu.exec(QPoint(x, y));
-    return chosen == nullptr ? CommandNone : chosen->data().toInt();
-}
-
-std::string WebUiUrl(const std::string& address, const protocol::DeviceRecord& record) {
-    std::string url = "http://" + address;
-    if (record.webUiPort() != kNoPort) {
-        url += ":" + std::to_string(record.webUiPort());
-    }
-    if (!record.RawText(protocol::kWebUiPath).empty()) {
-        url += "/" + record.Text(protocol::kWebUiPath);
-    }
-    return url;
+    return menu.ShowPopupMenu(x, y, items);
 }
 
 void ManageDevice(DeviceActionWindow& window, const SelectedDevice& device, int x, int y,
                   int& choice) {
     const uint32_t recordKind = device.recordKind;
-    protocol::DeviceRecord record = device.record;
+    const protocol::DeviceRecord& record = device.record;
     if (choice == CommandNone) {
-        choice = ShowManageMenu(&window.Window(), x, y, OfferBits(recordKind, record));
+        choice = ShowManageMenu(window.Menu(), x, y, OfferBits(recordKind, record));
         if (choice == CommandNone) {
             return;
         }
     }
     std::string address;
-    if (address::ResolveDeviceAddress(window, recordKind, record, device.ref, address) == 0) {
+    if (ResolveSelectedAddress(window, device, address) == 0) {
         return;
     }
     switch (choice) {
         case CommandRemoteDesktop:
             if (record.flags() & protocol::FlagRemoteDesktop) {
-                StartRemoteDesktop(address);
-            } else if (TraitsOf(recordKind).secureUrlFallback) {
-                OpenUrl(window.Option(), "https://" + address + ":8098");
+                window.Launcher().StartRemoteDesktop(address);
+            } else if (HasSecureFallback(recordKind)) {
+                OpenPage(window, app::SecureFallbackUrl(address), address);
             } else {
-                ShowNotSupported(&window.Window());
+                ShowNotSupported(window.Boxes());
             }
             break;
         case CommandWebUi:
-            OpenUrl(window.Option(), WebUiUrl(address, record));
+            OpenPage(window, app::WebUiUrl(address, record), address);
             break;
         case CommandRavarOdor:
-            OpenUrl(window.Option(),
-                    "http://" + address + record.Text(protocol::kRavarOdorUrlTail));
+            OpenPage(window, app::TailUrl(address, record.Text(protocol::kRavarOdorUrlTail)),
+                     address);
             break;
         case CommandDuvavi:
-            OpenUrl(window.Option(), "http://" + address + record.Text(protocol::kDuvaviUrlTail));
+            OpenPage(window, app::TailUrl(address, record.Text(protocol::kDuvaviUrlTail)), address);
             break;
         default:
             break;

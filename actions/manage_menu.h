@@ -4,21 +4,15 @@
 #include <string>
 
 #include "actions/selected_device.h"
-#include "protocol/device_record.h"
-
-class QWidget;
+#include "app/management_urls.h"
+#include "platform/popup_menu.h"
 
 namespace norvane::actions {
 
 class DeviceActionWindow;
 
-// Offer bits: the ways of reaching an appliance's management it supports.
-enum OfferBit : uint8_t {
-    OfferWebUi = 1,
-    OfferRavarOdor = 2,
-    OfferDuvavi = 4,
-    OfferRemoteDesktop = 8,
-};
+using app::OfferBit;
+using app::OfferBits;
 
 // Menu commands, also the way chosen without a menu; 0 is none.
 enum ManageCommand : int {
@@ -29,22 +23,17 @@ enum ManageCommand : int {
     CommandDuvavi = 4,
 };
 
-// The offer bits of a record listed under `recordKind` (1, 2 or 3).
-uint8_t OfferBits(uint32_t recordKind, const protocol::DeviceRecord& record);
-
 // The command for the offer bits: a single offer (or none) without a menu,
 // else a popup menu with its top-left corner at (x, y) in screen
-// coordinates, owned by `owner`: the Web UI, then each other item after a
-// separator. 0 when the menu is dismissed.
-int ShowManageMenu(QWidget* owner, int x, int y, uint8_t bits);
-
-// "http://address[:port][/webUiPath]".
-std::string WebUiUrl(const std::string& address, const protocol::DeviceRecord& record);
+// coordinates: the Web UI, then each other item after a separator. 0 when
+// the menu is dismissed.
+int ShowManageMenu(platform::PopupMenu& menu, int x, int y, uint8_t bits);
 
 // The way of offering and starting for the selected appliance, the menu at
 // (x, y). `choice` is the remembered command: the menu is asked only while
 // it is 0, and a dismissed menu ends the action before any address is asked
-// for.
+// for. A page whose URL would name another host than the appliance's
+// address is not opened; a message says so.
 void ManageDevice(DeviceActionWindow& window, const SelectedDevice& device, int x, int y,
                   int& choice);
 

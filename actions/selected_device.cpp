@@ -1,16 +1,19 @@
 #include "actions/selected_device.h"
 
 #include "actions/device_action_window.h"
+#include "protocol/host_conf_packet.h"
 
 namespace norvane::actions {
 namespace {
 
 // The record kind a reference names, or 0.
 uint32_t KindOf(const protocol::ListRowRef& ref) {
-    if (ref.packetIdKind == 1) {
-        return 1;
+    if (ref.packetIdKind == protocol::kPacketIdQuintor) {
+        return protocol::kRecordQuintor;
     }
-    if (ref.packetIdKind == 2 && (ref.recordKind == 2 || ref.recordKind == 3)) {
+    if (ref.packetIdKind == protocol::kPacketIdTorvex &&
+        (ref.recordKind == protocol::kRecordTorvexDisks ||
+         ref.recordKind == protocol::kRecordTorvexArrays)) {
         return ref.recordKind;
     }
     return 0;
@@ -30,11 +33,24 @@ std::optional<SelectedDevice> LookUpSelectedDevice(DeviceActionWindow& window) {
     if (kind == 0) {
         return std::nullopt;
     }
-    std::vector<protocol::DeviceRecord>& records = window.listedRecords()[kind - 1];
+    const DeviceActionWindow& reader = window;
+    const std::vector<protocol::DeviceRecord>& records = reader.listedRecords()[kind - 1];
     if (ref.index >= records.size()) {
         return std::nullopt;
     }
-    return SelectedDevice{kind, records[ref.index], ref};
+    return SelectedDevice{kind, records[ref.index], ref, window.ListGeneration()};
+}
+
+int ResolveSelectedAddress(DeviceActionWindow& window, const SelectedDevice& device,
+                           std::string& text) {
+    protocol::DeviceRecord record = device.record;
+    const int length =
+        address::ResolveDeviceAddress(window, device.recordKind, record, device.ref, text);
+    // Where the listed record is the reference's, ref.recordKind names it.
+    protocol::ListRowRef listed = device.ref;
+    listed.recordKind = device.recordKind;
+    window.WriteBackRecord(device.generation, listed, device.record, record);
+    return length;
 }
 
 }  // namespace norvane::actions

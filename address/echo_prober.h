@@ -13,9 +13,14 @@ public:
     virtual bool IsStarted() = 0;
     // As net::EchoProbe (net/echo_probe.h).
     virtual int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) = 0;
+    // Ends the request under way, and every later one, at once; from any
+    // thread.
+    virtual void Cancel() {}
 };
 
-// Real echo requests through a socket wrapper of its own.
+// Real echo requests through a socket wrapper of its own. A request that
+// times out while address resolution found a host there counts as
+// answered (0, error 0): such hosts merely drop echo requests.
 std::shared_ptr<EchoProber> MakeSocketEchoProber();
 
 }  // namespace norvane::address

@@ -70,9 +70,9 @@ bool ParseAddressAndMask(std::string_view text, uint32_t* address, uint32_t* mas
         }
         m = prefix == 0 ? 0 : ~uint32_t{0} << (32 - prefix);
     }
-    // A mask with a gap would make the network hold addresses outside it.
-    const bool contiguous = (~m & (~m + 1)) == 0;
-    if (a == 0 || m == 0 || !contiguous) {
+    // A mask with a gap is no mask of a network; /0 and the address 0.0.0.0
+    // are refused later, with their own reasons.
+    if ((~m & (~m + 1)) != 0) {
         return false;
     }
     *address = a;

@@ -10,9 +10,9 @@
 namespace norvane::address {
 
 // "10.1.2.3/255.255.255.0" or "10.1.2.3/24" into host-order values. False on
-// text that is not an address and a mask, for a mask whose one bits are not
-// contiguous from the top, and, as the address dialog holds, for the address
-// 0.0.0.0 or the mask 0.0.0.0.
+// text that is not an address and a mask, and for a mask whose one bits are
+// not contiguous from the top. Which values may be searched or sent (not
+// 0.0.0.0, nor the mask 0.0.0.0) is for address/address_refusal.h to say.
 bool ParseAddressAndMask(std::string_view text, uint32_t* address, uint32_t* mask);
 // "10.1.2.3" (four decimal octets) into a host-order value.
 bool ParseDottedAddress(std::string_view text, uint32_t* value);

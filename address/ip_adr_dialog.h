@@ -2,24 +2,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "address/echo_prober.h"
 #include "net/net_info.h"
-#include "platform/qt/template_dialog.h"
-
-namespace norvane::platform {
-class CIPAddressCtrl;
-class COrgIPAddressCtrl;
-}  // namespace norvane::platform
+#include "platform/dialog_logic.h"
 
 namespace norvane::address {
 
 // Template 129: the temporary address, mask and gateway, either found free
-// on the adapter's network or typed and checked free. Ends with IDOK only
+// on the adapter's network or typed and checked free. Ends with kIdOk only
 // with an address that passed its check (the results are then valid), with
-// IDCANCEL when the user cancels.
-class CIpAdrDlg : public platform::TemplateDialog {
+// kIdCancel when the user cancels.
+class CIpAdrDlg : public platform::DialogLogic {
 public:
+    static constexpr int kTemplate = 129;
     static constexpr int kModeGroup = 1003;  // 0: find automatically
     static constexpr int kManualMode = 1004;
     static constexpr int kGroupBox = 1005;
@@ -32,16 +29,17 @@ public:
     static constexpr int kGatewayLabel = 1021;
 
     // `adapter` (or nullptr) belongs to the caller and must outlive the
-    // dialog; the free address searches use `prober`.
-    CIpAdrDlg(const net::AdapterInfo* adapter, QWidget* parent,
+    // dialog; the dialog and its free address searches run through
+    // `dialogs` and probe with `prober`.
+    CIpAdrDlg(const net::AdapterInfo* adapter, platform::DialogRunner& dialogs,
               std::shared_ptr<EchoProber> prober = MakeSocketEchoProber());
 
     int DoModal();
-    void OnInitDialog();
+    void OnInitDialog(const platform::DialogToolkit& toolkit) override;
+    // 1003 and 1004: OnModeChanged; kIdOk: OnOK; kIdCancel ends the dialog.
+    void OnCommand(int id) override;
     void OnModeChanged();
     void OnOK();
-    // Cancel, Esc and the close box: IDCANCEL.
-    void reject() override;
 
     // The radio group: find an address, or the one entered.
     static constexpr int kAutomaticChoice = 0;
@@ -60,12 +58,12 @@ private:
     // The free address search: its dialog's answer and findings.
     int RunSearch(int searchMode, uint32_t address, uint32_t mask, uint32_t* found,
                   uint32_t* foundMask);
+    platform::DialogControls& Controls() const { return toolkit->controls; }
 
     const net::AdapterInfo* adapter;
+    platform::DialogRunner& dialogs;
     std::shared_ptr<EchoProber> prober;
-    platform::COrgIPAddressCtrl* addressCtrl = nullptr;
-    platform::CIPAddressCtrl* maskCtrl = nullptr;
-    platform::CIPAddressCtrl* gatewayCtrl = nullptr;
+    std::optional<platform::DialogToolkit> toolkit;
 };
 
 }  // namespace norvane::address

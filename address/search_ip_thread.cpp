@@ -25,8 +25,14 @@ void CSearchIpThread::Run() {
 }
 
 void CSearchIpThread::Stop() {
-    std::lock_guard lock(postMutex);
-    running = 0;
+    {
+        std::lock_guard lock(postMutex);
+        running = 0;
+    }
+    // The request under way need not be waited out.
+    if (prober) {
+        prober->Cancel();
+    }
 }
 
 void CSearchIpThread::PostProgress(uintptr_t code, intptr_t value) {

@@ -22,7 +22,7 @@ inline constexpr uintptr_t kProgressFinished = 4;
 inline constexpr uintptr_t kProgressProbeDenied = 5;
 
 // How long an owner waits for a stopped worker before letting it go; a
-// stopped worker ends within one echo time-out.
+// stopped worker cancels its echo request and ends at once.
 inline constexpr std::chrono::milliseconds kWorkerWait{10000};
 
 // Probes addresses with echo requests on its own thread and reports to
@@ -33,7 +33,8 @@ public:
     ~CSearchIpThread() override = default;
 
     void Run() override;
-    // Sets `running` to 0; once it returns, no further message is posted.
+    // Sets `running` to 0 and cancels the echo request under way; once it
+    // returns, no further message is posted.
     void Stop();
     void PostProgress(uintptr_t code, intptr_t value);
     void SearchFreeAddress();

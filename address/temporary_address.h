@@ -11,23 +11,26 @@
 #include "protocol/list_row_ref.h"
 
 namespace norvane::platform {
-class TemplateDialog;
-}
+class DialogRunner;
+class MessageBoxes;
+}  // namespace norvane::platform
 
 namespace norvane::address {
 
-// What the temporary address flow needs of the main window. The window's
-// controls are reached through Window() by the main window's own IDs.
+// What the temporary address flow needs of the main window.
 class AddressSettingWindow {
 public:
     virtual ~AddressSettingWindow() = default;
 
-    // The parent of the flow's question and dialog.
-    virtual platform::TemplateDialog& Window() = 0;
+    // The flow's question, and its dialogs, over the window.
+    virtual platform::MessageBoxes& Boxes() = 0;
+    virtual platform::DialogRunner& Dialogs() = 0;
     virtual int OpenEndpoint() = 0;
     virtual protocol::CHostConf_Client& Client() = 0;
-    // Turns the address-setting state on, awaiting `pendingMac`, and
-    // (re)starts the one-second tick timer.
+    // Puts the window into the address-setting state, awaiting `pendingMac`:
+    // the window's look for the wait (status text 114, the list and the
+    // other buttons disabled, button 1011 relabelled to end it), and the
+    // one-second tick timer (re)started.
     virtual void BeginAddressSetting(const protocol::MacAddress& pendingMac) = 0;
 
     // The adapters the flow compares with; this computer's unless a test

@@ -4,7 +4,11 @@
 
 namespace norvane::app {
 
-std::string CsvField(std::string_view text) {
+std::string CsvField(std::string_view cell) {
+    const bool formula =
+        !cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos;
+    const std::string inert = formula ? "'" + std::string(cell) : std::string();
+    const std::string_view text = formula ? std::string_view(inert) : cell;
     // Quoted also with spaces at either end ("   -"), which some readers
     // would trim from a bare field.
     const bool edgeSpace = !text.empty() && (text.front() == ' ' || text.front() == '\t' ||
@@ -42,7 +46,10 @@ RowCells ColumnTitles() {
 }
 
 std::string CellsAsCsv(const std::vector<RowCells>& rows, bool titles) {
-    std::string document = titles ? CsvRecord(ColumnTitles()) : std::string();
+    std::string document(kUtf8ByteOrderMark);
+    if (titles) {
+        document += CsvRecord(ColumnTitles());
+    }
     for (const RowCells& row : rows) {
         document += CsvRecord(row);
     }

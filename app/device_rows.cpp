@@ -2,6 +2,7 @@
 
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
+#include "res/text_ids.h"
 
 namespace norvane::app {
 
@@ -38,7 +39,8 @@ const std::array<ColumnSpec, kColumnCount> kColumns = {{
 namespace {
 
 bool UsesAdapterLayout(const DeviceRecord& record, uint32_t recordKind) {
-    return recordKind == 3 || (record.flags() & protocol::FlagAdapters12) != 0;
+    return recordKind == protocol::kRecordTorvexArrays ||
+           (record.flags() & protocol::FlagAdapters12) != 0;
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ RowCells CellsOf(const DeviceRecord& record, uint32_t recordKind) {
     // AddressText of adapters 3 and 4 already gives "   -" without their
     // presence bit; their hardware addresses need the test here.
     const bool adapters34 = (record.flags() & protocol::FlagAdapters34) != 0;
-    const std::string none(res::LoadString(kNoValueText));
+    const std::string none(res::LoadString(res::kNoValueText));
     cells[kAddress1Column] = record.AddressText(recordKind, Block::Adapter0);
     cells[kAddress2Column] = record.AddressText(recordKind, Block::Adapter1);
     cells[kAddress3Column] = record.AddressText(recordKind, Block::Adapter2);
@@ -73,8 +75,9 @@ RowCells CellsOf(const DeviceRecord& record, uint32_t recordKind) {
 
 ListRowRef RowRefOf(uint32_t recordKind, uint32_t index) {
     // Kind 1 is the only layout of the first family's replies.
-    const uint32_t packetIdKind =
-        recordKind == 1 ? protocol::kPacketIdQuintor : protocol::kPacketIdTorvex;
+    const uint32_t packetIdKind = recordKind == protocol::kRecordQuintor
+                                      ? protocol::kPacketIdQuintor
+                                      : protocol::kPacketIdTorvex;
     return {packetIdKind, recordKind, index};
 }
 

@@ -44,9 +44,6 @@ struct ColumnSpec {
 };
 extern const std::array<ColumnSpec, kColumnCount> kColumns;
 
-// The text of a value that cannot be shown.
-inline constexpr int kNoValueText = 132;
-
 using RowCells = std::array<std::string, kColumnCount>;
 
 // The sixteen cell texts (UTF-8) of one record of the given RecordKind.

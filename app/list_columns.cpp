@@ -1,46 +1,46 @@
 #include "app/list_columns.h"
 
-#include <QHeaderView>
-#include <QMenu>
-#include <QTreeView>
 #include <algorithm>
-#include <array>
+#include <cstdio>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/device_rows.h"
-#include "platform/qt/profile.h"
 #include "res/string_table.h"
 
 namespace norvane::app {
 
 namespace {
 
-const QString kViewSection = QStringLiteral("View");
-const QString kColumnOrderValue = QStringLiteral("ColumnOrder");
+const std::string kViewSection = "View";
+const std::string kColumnOrderValue = "ColumnOrder";
 constexpr int kMaxStoredWidth = 1600;
 
-QString ColumnWidthValue(int column) {
-    return QStringLiteral("ColumnWidth") +
-           QString::number(column, 16).rightJustified(2, u'0').toUpper();
+std::string ColumnWidthValue(int column) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ColumnWidth%02X", column);
+    return name;
 }
 
 // The column order read from the profile: every position the stored bytes
 // cover, the others as they are; nothing unless the result shows every
 // column once.
-std::optional<std::array<int, kColumnCount>> StoredColumnOrder(const platform::Profile& profile) {
-    std::array<int, kColumnCount> order{};
+std::optional<std::vector<int>> StoredColumnOrder(const platform::ProfileStore& profile) {
+    std::vector<int> order(kColumnCount);
     for (int i = 0; i < kColumnCount; ++i) {
         order[static_cast<size_t>(i)] = i;
     }
-    const std::optional<QByteArray> stored = profile.GetBinary(kViewSection, kColumnOrderValue);
+    const std::optional<std::vector<uint8_t>> stored =
+        profile.GetBinary(kViewSection, kColumnOrderValue);
     if (!stored) {
         return order;
     }
-    const int n = std::min<int>(static_cast<int>(stored->size()), kColumnCount);
-    for (int i = 0; i < n; ++i) {
-        order[static_cast<size_t>(i)] = static_cast<uint8_t>(stored->at(i));
+    const size_t n = std::min<size_t>(stored->size(), kColumnCount);
+    for (size_t i = 0; i < n; ++i) {
+        order[i] = (*stored)[i];
     }
-    std::array<bool, kColumnCount> seen{};
+    std::vector<bool> seen(kColumnCount);
     for (int column : order) {
         if (column >= kColumnCount || seen[static_cast<size_t>(column)]) {
             return std::nullopt;
@@ -52,70 +52,47 @@ std::optional<std::array<int, kColumnCount>> StoredColumnOrder(const platform::P
 
 }  // namespace
 
-int DefaultColumnWidth(const QTreeView& list, int column, int percentBase) {
-    const int width = list.contentsRect().width();
-    return width * kColumns[static_cast<size_t>(column)].widthPercent / percentBase;
+int DefaultColumnWidth(int clientWidth, int column, int percentBase) {
+    return clientWidth * kColumns[static_cast<size_t>(column)].widthPercent / percentBase;
 }
 
-void RestoreColumns(QTreeView& list, bool useDefaultWidths, int percentBase) {
-    const platform::Profile profile;
-    QHeaderView* header = list.header();
-    for (int column = 0; column < kColumnCount; ++column) {
-        int width = DefaultColumnWidth(list, column, percentBase);
-        if (!useDefaultWidths) {
+void CreateColumns(platform::ListControl& list, const platform::ProfileStore& profile,
+                   bool defaultLayout, int percentBase) {
+    list.DeleteAllRows();
+    const int clientWidth = list.ClientWidth();
+    for (const ColumnSpec& spec : kColumns) {
+        int width = DefaultColumnWidth(clientWidth, spec.column, percentBase);
+        if (!defaultLayout) {
             const std::optional<int> stored =
-                profile.GetInt(kViewSection, ColumnWidthValue(column));
+                profile.GetInt(kViewSection, ColumnWidthValue(spec.column));
             if (stored && *stored >= 1 && *stored <= kMaxStoredWidth) {
                 width = *stored;
             }
         }
-        header->resizeSection(column, width);
+        list.InsertColumn(spec.column, res::LoadString(spec.titleId),
+                          static_cast<int>(spec.alignment), width);
     }
-    const auto order = StoredColumnOrder(profile);
+    const std::optional<std::vector<int>> order = StoredColumnOrder(profile);
+    std::vector<int> applied(kColumnCount);
     for (int position = 0; position < kColumnCount; ++position) {
-        const int column = order ? (*order)[static_cast<size_t>(position)] : position;
-        header->moveSection(header->visualIndex(column), position);
+        applied[static_cast<size_t>(position)] =
+            order ? (*order)[static_cast<size_t>(position)] : position;
     }
+    list.SetColumnOrder(applied);
 }
 
-void StoreColumns(const QTreeView& list) {
-    platform::Profile profile;
-    const QHeaderView* header = list.header();
-    QByteArray order(kColumnCount, '\0');
-    for (int position = 0; position < kColumnCount; ++position) {
-        order[position] = static_cast<char>(header->logicalIndex(position));
+void SaveColumns(const platform::ListControl& list, platform::ProfileStore& profile) {
+    const std::vector<int> order = list.ColumnOrder();
+    if (order.size() == static_cast<size_t>(kColumnCount)) {
+        std::vector<uint8_t> bytes;
+        for (int column : order) {
+            bytes.push_back(static_cast<uint8_t>(column & 0xFF));
+        }
+        profile.WriteBinary(kViewSection, kColumnOrderValue, bytes);
     }
-    profile.WriteBinary(kViewSection, kColumnOrderValue, order);
     for (int column = 0; column < kColumnCount; ++column) {
-        profile.WriteInt(kViewSection, ColumnWidthValue(column), header->sectionSize(column));
+        profile.WriteInt(kViewSection, ColumnWidthValue(column), list.ColumnWidth(column));
     }
-}
-
-void ShowColumnMenu(QTreeView& list, const QPoint& position, QWidget* parent) {
-    QHeaderView* header = list.header();
-    QMenu menu(parent);
-    for (int column = 0; column < kColumnCount; ++column) {
-        QAction* action = menu.addAction(
-            list.model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
-        action->setCheckable(true);
-        action->setChecked(header->sectionSize(column) > 0);
-        QObject::connect(action, &QAction::toggled, &menu, [&list, header, column](bool open) {
-            // An opened column is as wide as its title and the texts it shows.
-            if (open) {
-                list.resizeColumnToContents(column);
-            } else {
-                header->resizeSection(column, 0);
-            }
-        });
-    }
-    // A header click sorts the rows; this brings the appliances' own order back.
-    menu.addSeparator();
-    QAction* ownOrder = menu.addAction(QString::fromUtf8(res::Translate("Menu", kOwnOrderText)));
-    ownOrder->setEnabled(header->sortIndicatorSection() >= 0 &&
-                         header->sortIndicatorSection() < kColumnCount);
-    QObject::connect(ownOrder, &QAction::triggered, &menu,
-                     [&list] { list.sortByColumn(-1, Qt::AscendingOrder); });
-    menu.exec(header->mapToGlobal(position));
 }
 
 }  // namespace norvane::app

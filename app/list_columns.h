@@ -1,8 +1,7 @@
 #pragma once
 
-class QPoint;
-class QTreeView;
-class QWidget;
+#include "platform/list_control.h"
+#include "platform/profile_store.h"
 
 namespace norvane::app {
 
@@ -10,21 +9,17 @@ namespace norvane::app {
 // order and widths that section "View" of the profile keeps from one run to
 // the next.
 
-// Column `column`'s default width in pixels: its share of the list's width.
-int DefaultColumnWidth(const QTreeView& list, int column, int percentBase);
+// Column `column`'s default width in pixels: its share of `clientWidth`.
+int DefaultColumnWidth(int clientWidth, int column, int percentBase);
 
-// Sets every column's width and the column order at start: the stored widths
-// that lie in range unless `useDefaultWidths`, else the defaults; the stored
-// order when it shows every column once.
-void RestoreColumns(QTreeView& list, bool useDefaultWidths, int percentBase);
+// CreateColumns: deletes every row, inserts the sixteen columns with their
+// titles and widths (the stored widths that lie in 1 to 1600 unless
+// `defaultLayout`, else the defaults) and applies the column order: the
+// stored one when it shows every column once, else the default order.
+void CreateColumns(platform::ListControl& list, const platform::ProfileStore& profile,
+                   bool defaultLayout, int percentBase);
 
-// Stores the column order and every width, also a width of 0.
-void StoreColumns(const QTreeView& list);
-
-// The header's menu, at `position` of the header: one checkable entry per
-// column, which opens a closed column at the width of its contents or closes
-// it, and the item that ends a sort by header click.
-void ShowColumnMenu(QTreeView& list, const QPoint& position, QWidget* parent);
-inline constexpr const char* kOwnOrderText = "装置の順序に戻す";
+// SaveColumns: the column order and every width, also a width of 0.
+void SaveColumns(const platform::ListControl& list, platform::ProfileStore& profile);
 
 }  // namespace norvane::app

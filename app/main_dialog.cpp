@@ -1,115 +1,44 @@
 #include "app/main_dialog.h"
 
-#include <QContextMenuEvent>
-#include <QHeaderView>
-#include <QLabel>
-#include <QMenu>
-#include <QPushButton>
-#include <QTreeView>
 #include <algorithm>
-#include <optional>
 
-#include "app/about_dialog.h"
-#include "app/app_icon.h"
-#include "app/device_list_tools.h"
-#include "app/device_sort_proxy.h"
+#include "app/control_ids.h"
 #include "app/list_columns.h"
-#include "app/window_placement.h"
-#include "platform/message_box.h"
-#include "platform/qt/profile.h"
-#include "platform/qt/qt_text.h"
 #include "protocol/cp932_text.h"
+#include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
+#include "res/text_ids.h"
 
 namespace norvane::app {
 
-using platform::FromUtf8;
-
 namespace {
 
-const QString kMainSection = QStringLiteral("Main");
-const QString kPlacementValue = QStringLiteral("Placement");
+const std::string kMainSection = "Main";
+const std::string kPlacementValue = "Placement";
+constexpr size_t kPlacementSize = 44;
 
 int Cp932Length(std::string_view utf8) {
     return static_cast<int>(protocol::Utf8ToCp932(utf8).size());
 }
 
-QPushButton* Button(const QString& text) {
-    return new QPushButton(text);
-}
-
 }  // namespace
 
-CKESTRILDlg::CKESTRILDlg(QWidget* parent) : TemplateDialog(parent, 369, 183) {
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    setWindowIcon(AppIcon());
-
-    auto* close = AddControl(kCloseButton, Button(QStringLiteral("閉じる(&X)")), 312, 160, 52, 17);
-    close->setDefault(true);
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-
-    model = new DeviceListModel(this);
-    list = AddControl(kDeviceList, new DeviceListView, 5, 3, 359, 135);
-    list->setModel(model);
-    list->setRootIsDecorated(false);
-    list->setItemsExpandable(false);
-    list->setUniformRowHeights(true);
-    list->setAllColumnsShowFocus(true);
-    list->setSortingEnabled(false);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setContextMenuPolicy(Qt::PreventContextMenu);
-    QHeaderView* header = list->header();
-    header->setSectionsMovable(true);
-    header->setFirstSectionMovable(true);
-    header->setSectionsClickable(false);
-    header->setMinimumSectionSize(0);
-    header->setStretchLastSection(false);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    header->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(header, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& position) { ShowColumnMenu(*list, position, this); });
-    proxy = new DeviceSortProxy(this);
-    new DeviceListTools(list, proxy);
-
-    auto* reSearch =
-        AddControl(kReSearchButton, Button(QStringLiteral("再検索(&R)")), 244, 160, 55, 17);
-    connect(reSearch, &QPushButton::clicked, this, [this] { OnReSearch(); });
-    AddControl(kSettingButton, Button(QStringLiteral("設定(&S)")), 184, 160, 55, 17);
-    AddControl(kMountButton, Button(QStringLiteral("マウント(&M)")), 124, 160, 55, 17);
-    AddControl(kConnectButton, Button(QStringLiteral("接続(&C)")), 64, 160, 55, 17);
-    AddControl(kNasCallButton, Button(QStringLiteral("ナスコール(&N)")), 4, 160, 55, 17);
-
-    auto* status = AddControl(kStatusLine, new QLabel, 5, 144, 359, 11);
-    status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    status->setTextFormat(Qt::PlainText);
-
-    actions.WireControls();
-}
+CKESTRILDlg::CKESTRILDlg(const platform::WindowToolkit& toolkit)
+    : toolkit(toolkit), deviceList(toolkit.list) {}
 
 CKESTRILDlg::~CKESTRILDlg() {
     KillTickTimer();
 }
 
-int CKESTRILDlg::DoModal() {
-    if (!OnInitDialog()) {
-        return platform::IDCANCEL;
-    }
-    return exec() == QDialog::Accepted ? platform::IDOK : platform::IDCANCEL;
-}
-
 bool CKESTRILDlg::OnInitDialog() {
-    if (actions::CheckBrowser(option, this) == 0) {
+    if (actions::CheckBrowser(option, toolkit.launcher, toolkit.boxes) == 0) {
         return false;
     }
-    setWindowTitle(FromUtf8(res::LoadString(kProductNameText)));
+    toolkit.controls.SetTitle(res::LoadString(res::kProductNameText));
     SetStatusText({});
-    CaptureLayout();
-    SetControlTextId(kReSearchButton, kReSearchText);
-    SetControlTextId(kSettingButton, kSettingText);
+    toolkit.frame.CaptureLayout();
+    SetControlTextId(kReSearchButton, res::kReSearchText);
+    SetControlTextId(kSettingButton, res::kSettingText);
     for (int id : kActionButtons) {
         EnableControl(id, false);
     }
@@ -118,6 +47,81 @@ bool CKESTRILDlg::OnInitDialog() {
     CreateColumns(kColumnPercentBase);
     StartSearch(kSearchTicks);
     return true;
+}
+
+void CKESTRILDlg::OnCommand(int id) {
+    switch (id) {
+        case kReSearchButton:
+            OnReSearch();
+            break;
+        case kSettingButton: {
+            int x = 0;
+            int y = 0;
+            toolkit.controls.ControlOrigin(kSettingButton, x, y);
+            actions.OnSetting(x, y);
+            break;
+        }
+        case kNasCallButton:
+            actions.OnNasCall();
+            break;
+        case kConnectButton:
+            actions.OnConnect();
+            break;
+        case kMountButton:
+            actions.OnMount();
+            break;
+        default:
+            break;
+    }
+}
+
+void CKESTRILDlg::OnDblclkDeviceList(int x, int y) {
+    // A disabled list takes no input, whatever reaches it.
+    if (!toolkit.controls.IsControlEnabled(kDeviceList)) {
+        return;
+    }
+    actions.OnDblclkDeviceList(x, y);
+}
+
+void CKESTRILDlg::OnListSelectionChanged() {
+    const int row = SelectedRow();
+    if (const std::optional<Chosen> now = ChosenAt(row)) {
+        chosen = now;
+        chosenHint = row;
+    }
+}
+
+void CKESTRILDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == kDevicesChangedMessage) {
+        OnDevicesChanged(wParam, lParam);
+    } else if (message == protocol::CHostConf_Client::kSocketMessage) {
+        OnReceive(wParam, lParam);
+    }
+}
+
+void CKESTRILDlg::OnSysCommand(unsigned command) {
+    if ((command & 0xFFF0) == kAboutCommand) {
+        toolkit.frame.ShowAbout();
+    }
+}
+
+void CKESTRILDlg::OnDestroy() {
+    StorePlacement();
+    SaveColumns();
+}
+
+// Dialog helpers
+
+void CKESTRILDlg::EnableControl(int id, bool enable) {
+    toolkit.controls.EnableControl(id, enable);
+}
+
+void CKESTRILDlg::SetControlText(int id, std::string_view text) {
+    toolkit.controls.SetControlText(id, text);
+}
+
+void CKESTRILDlg::SetControlTextId(int id, int stringId) {
+    SetControlText(id, res::LoadString(stringId));
 }
 
 void CKESTRILDlg::SetStatusText(std::string_view text) {
@@ -129,45 +133,35 @@ void CKESTRILDlg::SetStatusTextId(int stringId) {
 }
 
 int CKESTRILDlg::GetStatusText(std::string& text) const {
-    text = ControlText(kStatusLine);
+    text = toolkit.controls.ControlText(kStatusLine);
     return Cp932Length(text);
 }
 
 void CKESTRILDlg::SelectRow(int row) {
-    list->setFocus();
-    const QModelIndex index = proxy->index(proxy->ViewRow(row), 0);
-    if (!index.isValid()) {
-        return;
-    }
-    // The list is not scrolled to the row; the user's own moves still
-    // scroll it.
-    list->setAutoScroll(false);
-    list->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    list->setAutoScroll(true);
+    toolkit.list.SelectRow(row);
 }
 
 int CKESTRILDlg::SelectedRow() const {
-    const QModelIndexList selected = list->selectionModel()->selectedRows();
-    return selected.isEmpty() ? -1 : proxy->SourceRow(selected.first().row());
+    return toolkit.list.SelectedRow();
 }
 
 // Search cycle
 
 int CKESTRILDlg::StartSearch(int ticks) {
-    model->Clear();
+    deviceList.Clear();
+    chosen.reset();
     if (!client.IsStarted() || !OpenEndpoint()) {
         return 0;
     }
-    if (!client.Search(kDevicePort, nullptr, nullptr)) {
+    if (!client.Search(protocol::kAppliancePort, nullptr, nullptr)) {
         CloseEndpoint();
         return 0;
     }
-    SetControlTextId(kReSearchButton, kStopSearchText);
+    SetControlTextId(kReSearchButton, res::kStopSearchText);
     for (int id : kActionButtons) {
         EnableControl(id, false);
     }
-    SetStatusTextId(kSearchingText);
+    SetStatusTextId(res::kSearchingText);
     ticksLeft = ticks;
     StartTickTimer();
     return 1;
@@ -177,7 +171,7 @@ void CKESTRILDlg::StopSearch() {
     ticksLeft = 0;
     CloseEndpoint();
     SetStatusText({});
-    SetControlTextId(kReSearchButton, kReSearchText);
+    SetControlTextId(kReSearchButton, res::kReSearchText);
 }
 
 void CKESTRILDlg::OnReSearch() {
@@ -189,7 +183,7 @@ void CKESTRILDlg::OnReSearch() {
 }
 
 int CKESTRILDlg::OpenEndpoint() {
-    endpointOpen = client.Open(&messageTarget, kDevicesChangedMessage, 0, nullptr);
+    endpointOpen = client.Open(&toolkit.target, kDevicesChangedMessage, 0, nullptr);
     return endpointOpen;
 }
 
@@ -204,19 +198,19 @@ void CKESTRILDlg::CloseEndpoint() {
 
 void CKESTRILDlg::StartTickTimer() {
     KillTickTimer();
-    tickTimer = SetTimer(kTickIntervalMs);
+    tickTimer = toolkit.timer.StartTimer(kTickIntervalMs);
 }
 
 void CKESTRILDlg::KillTickTimer() {
     if (tickTimer != 0) {
-        KillTimer(tickTimer);
+        toolkit.timer.StopTimer(tickTimer);
         tickTimer = 0;
     }
 }
 
 void CKESTRILDlg::OnTimer(int) {
     KillTickTimer();
-    const std::string_view dot = res::LoadString(kDotText);
+    const std::string_view dot = res::LoadString(res::kDotText);
     std::string status;
     const int statusLength = GetStatusText(status);
     if (addressSetting == 0) {
@@ -232,19 +226,24 @@ void CKESTRILDlg::OnTimer(int) {
         }
     } else {
         const int dots =
-            std::max(0, statusLength - Cp932Length(res::LoadString(kSettingAddressText))) /
+            std::max(0, statusLength - Cp932Length(res::LoadString(res::kSettingAddressText))) /
             std::max(1, Cp932Length(dot));
         if (dots < kMaxSettingDots) {
             SetStatusText(status + std::string(dot));
         } else {
-            SetStatusTextId(kSettingAddressText);
+            SetStatusTextId(res::kSettingAddressText);
         }
-        client.Search(kDevicePort, nullptr, nullptr);
+        client.Search(protocol::kAppliancePort, nullptr, nullptr);
     }
     StartTickTimer();
 }
 
 void CKESTRILDlg::BeginAddressSetting(const protocol::MacAddress& mac) {
+    SetStatusTextId(res::kSettingAddressText);
+    for (int id : kAddressSettingDisabled) {
+        EnableControl(id, false);
+    }
+    SetControlTextId(kSettingButton, res::kAbortText);
     pendingMac = mac;
     addressSetting = 1;
     StartTickTimer();
@@ -254,21 +253,58 @@ void CKESTRILDlg::EndAddressSetting() {
     addressSetting = 0;
     CloseEndpoint();
     SetStatusText({});
-    for (int id : {kDeviceList, kReSearchButton, kNasCallButton, kConnectButton, kMountButton}) {
+    for (int id : kAddressSettingDisabled) {
         EnableControl(id, true);
     }
-    SetControlTextId(kSettingButton, kSettingText);
+    SetControlTextId(kSettingButton, res::kSettingText);
 }
 
 // Device list
 
 void CKESTRILDlg::CreateColumns(int percentBase) {
-    model->Clear();
-    RestoreColumns(*list, defaultLayout != 0, percentBase);
+    deviceList.Clear();
+    app::CreateColumns(toolkit.list, toolkit.profile, defaultLayout != 0, percentBase);
 }
 
 void CKESTRILDlg::SaveColumns() {
-    StoreColumns(*list);
+    app::SaveColumns(toolkit.list, toolkit.profile);
+}
+
+std::optional<CKESTRILDlg::Chosen> CKESTRILDlg::ChosenAt(int row) const {
+    const std::vector<protocol::ListRowRef>& refs = rowRefs();
+    if (row < 0 || static_cast<size_t>(row) >= refs.size()) {
+        return std::nullopt;
+    }
+    const protocol::ListRowRef& ref = refs[static_cast<size_t>(row)];
+    return Chosen{ref.recordKind, deviceList.Rows().RecordAt(ref).TableKey(ref.recordKind)};
+}
+
+int CKESTRILDlg::RowToSelect(int pendingRow) const {
+    if (addressSetting != 0 && pendingRow != -1) {
+        return pendingRow;
+    }
+    // Once the user has chosen an appliance, replies do not take the
+    // selection away from it while it is listed.
+    if (chosen) {
+        const auto isChosen = [this](int row) {
+            const std::optional<Chosen> at = ChosenAt(row);
+            return at && at->recordKind == chosen->recordKind && at->key == chosen->key;
+        };
+        // A reply moves the chosen row by one at most, unless it is the
+        // chosen appliance's own.
+        for (int row : {chosenHint, chosenHint - 1, chosenHint + 1}) {
+            if (isChosen(row)) {
+                return chosenHint = row;
+            }
+        }
+        const int rows = static_cast<int>(rowRefs().size());
+        for (int row = 0; row < rows; ++row) {
+            if (isChosen(row)) {
+                return chosenHint = row;
+            }
+        }
+    }
+    return pendingRow == -1 ? 0 : pendingRow;
 }
 
 int CKESTRILDlg::OnDevicesChanged(uintptr_t, intptr_t) {
@@ -276,12 +312,11 @@ int CKESTRILDlg::OnDevicesChanged(uintptr_t, intptr_t) {
     if (addressSetting != 0) {
         awaited = pendingMac;
     }
-    list->BeforeRowsChange();
-    model->Follow({&client.Table(1), &client.Table(2), &client.Table(3)}, client.LastChange(),
-                  awaited);
-    const int pendingRow = model->Rows().pendingRow;
-    if (model->rowCount() != 0) {
-        SelectRow(pendingRow == -1 ? 0 : pendingRow);
+    deviceList.Follow({&client.Table(1), &client.Table(2), &client.Table(3)}, client.LastChange(),
+                      awaited);
+    const int pendingRow = deviceList.Rows().pendingRow;
+    if (toolkit.list.RowCount() != 0) {
+        SelectRow(RowToSelect(pendingRow));
         for (int id : kActionButtons) {
             EnableControl(id, true);
         }
@@ -297,82 +332,35 @@ int CKESTRILDlg::OnReceive(uintptr_t, intptr_t) {
     return 0;
 }
 
-void CKESTRILDlg::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message == kDevicesChangedMessage) {
-        OnDevicesChanged(wParam, lParam);
-    } else if (message == protocol::CHostConf_Client::kSocketMessage) {
-        OnReceive(wParam, lParam);
-    }
+net::NetInfoSource& CKESTRILDlg::AdapterSource() {
+    return adapterSource != nullptr ? *adapterSource : AddressSettingWindow::AdapterSource();
 }
 
-// Layout and placement
-
-void CKESTRILDlg::CaptureLayout() {
-    layout.Capture(*this);
-    setMinimumSize(layout.MinimumSize());
+std::shared_ptr<address::EchoProber> CKESTRILDlg::Prober() {
+    return prober ? prober : AddressSettingWindow::Prober();
 }
 
-void CKESTRILDlg::OnSize() {
-    layout.Apply(*this);
-    update();
+void CKESTRILDlg::UseAdapters(net::NetInfoSource& source,
+                              std::shared_ptr<address::EchoProber> given) {
+    adapterSource = &source;
+    prober = std::move(given);
 }
 
-void CKESTRILDlg::resizeEvent(QResizeEvent* event) {
-    TemplateDialog::resizeEvent(event);
-    OnSize();
-}
+// Placement
 
 void CKESTRILDlg::ApplyStoredPlacement() {
-    const platform::Profile profile;
-    const std::optional<QByteArray> stored = profile.GetBinary(kMainSection, kPlacementValue);
-    const std::optional<WindowPlacement> placement =
-        stored ? WindowPlacement::Decode(*stored) : std::nullopt;
-    if (!placement) {
+    const std::optional<std::vector<uint8_t>> stored =
+        toolkit.profile.GetBinary(kMainSection, kPlacementValue);
+    if (!stored || stored->size() != kPlacementSize || !toolkit.frame.SetPlacement(*stored)) {
         return;
     }
-    ApplyPlacement(*this, *placement, [this] { OnSize(); });
     defaultLayout = 0;
 }
 
 void CKESTRILDlg::StorePlacement() {
-    WindowPlacement placement;
-    const bool restored = !isMaximized() && !isMinimized();
-    placement.normal = restored ? geometry() : normalGeometry();
-    placement.showCommand = isMinimized()   ? WindowPlacement::ShowMinimized
-                            : isMaximized() ? WindowPlacement::ShowMaximized
-                                            : WindowPlacement::ShowNormal;
-    platform::Profile profile;
-    profile.WriteBinary(kMainSection, kPlacementValue, placement.Encode());
-}
-
-void CKESTRILDlg::OnDestroy() {
-    StorePlacement();
-    SaveColumns();
-}
-
-void CKESTRILDlg::done(int result) {
-    OnDestroy();
-    TemplateDialog::done(result);
-}
-
-// About box
-
-void CKESTRILDlg::OnSysCommand(unsigned command) {
-    if ((command & 0xFFF0) == kAboutCommand) {
-        CAboutDlg about(this);
-        about.exec();
-    }
-}
-
-void CKESTRILDlg::contextMenuEvent(QContextMenuEvent* event) {
-    const std::string_view text = res::LoadString(kAboutItemText);
-    if (text.empty()) {
-        return;
-    }
-    QMenu menu(this);
-    QAction* about = menu.addAction(FromUtf8(text));
-    if (menu.exec(event->globalPos()) == about) {
-        OnSysCommand(kAboutCommand);
+    std::vector<uint8_t> placement;
+    if (toolkit.frame.GetPlacement(placement)) {
+        toolkit.profile.WriteBinary(kMainSection, kPlacementValue, placement);
     }
 }
 

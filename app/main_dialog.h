@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QSize>
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,73 +11,63 @@
 #include "actions/browser_choice.h"
 #include "actions/device_action_window.h"
 #include "actions/device_actions.h"
-#include "address/temporary_address.h"
-#include "app/anchored_layout.h"
-#include "app/device_list_model.h"
-#include "app/device_list_view.h"
-#include "platform/qt/qt_message_target.h"
-#include "platform/qt/template_dialog.h"
+#include "app/device_list.h"
+#include "platform/window_toolkit.h"
 #include "protocol/discovery_client.h"
 #include "protocol/list_row_ref.h"
 
-class QTreeView;
-
 namespace norvane::app {
-
-class DeviceSortProxy;
 
 struct CKESTRILDlgInspector;
 
-// The main window, template 102: the device list, the status line and six
-// buttons; owns the discovery client and the rows shown.
-class CKESTRILDlg : public platform::TemplateDialog, public actions::DeviceActionWindow {
+// The main window's logic, template 102: the search cycle, the device list's
+// rows and selection, the address-setting state and the handlers of the
+// buttons; owns the discovery client. Toolkit-free: a toolkit's window owns
+// it, gives it its controls (WindowToolkit) and forwards its input:
+//   - start-up: OnInitDialog, once the controls exist; false ends the program;
+//   - BN_CLICKED of buttons 1001, 1011, 1012, 1023, 1024: OnCommand;
+//   - a left-button double click on the list: OnDblclkDeviceList with the
+//     cursor's screen position;
+//   - the user selecting a row (not SelectRow): OnListSelectionChanged;
+//   - messages posted to the toolkit's target (1124, 1125): OnWindowMessage;
+//   - ticks of its timers: OnTimer;
+//   - the About item of the system menu: OnSysCommand(16);
+//   - closing by button 1, Escape or the close box: OnDestroy, once.
+// Everything runs on the window's thread.
+class CKESTRILDlg : public actions::DeviceActionWindow {
 public:
-    // Controls of template 102.
-    static constexpr int kCloseButton = 1;
-    static constexpr int kDeviceList = 1000;
-    static constexpr int kReSearchButton = 1001;
-    static constexpr int kStatusLine = 1002;
-    static constexpr int kSettingButton = 1011;
-    static constexpr int kNasCallButton = 1012;
-    static constexpr int kConnectButton = 1023;
-    static constexpr int kMountButton = 1024;
-    static constexpr std::array<int, 4> kActionButtons = {kSettingButton, kNasCallButton,
-                                                          kConnectButton, kMountButton};
-
-    // Texts of the string table.
-    static constexpr int kAboutItemText = 101;
-    static constexpr int kReSearchText = 106;
-    static constexpr int kStopSearchText = 107;
-    static constexpr int kSearchingText = 108;
-    static constexpr int kDotText = 109;
-    static constexpr int kSettingAddressText = 114;
-    static constexpr int kSettingText = 115;
-    static constexpr int kProductNameText = 121;
-
     static constexpr uint32_t kDevicesChangedMessage = 1124;
     static constexpr int kSearchTicks = 10;
     static constexpr int kTickIntervalMs = 1000;
-    static constexpr uint16_t kDevicePort = 2010;
     static constexpr int kMaxSettingDots = 15;
     static constexpr int kColumnPercentBase = 100;
     // The About item of the system menu.
     static constexpr unsigned kAboutCommand = 0x10;
 
-    explicit CKESTRILDlg(QWidget* parent = nullptr);
+    explicit CKESTRILDlg(const platform::WindowToolkit& toolkit);
     ~CKESTRILDlg() override;
+    CKESTRILDlg(const CKESTRILDlg&) = delete;
+    CKESTRILDlg& operator=(const CKESTRILDlg&) = delete;
 
-    // OnInitDialog, then the modal loop; IDCANCEL when start-up ended it.
-    int DoModal();
     // The start-up; false when the browser check ends the program.
     bool OnInitDialog();
+    void OnCommand(int id);
+    void OnDblclkDeviceList(int x, int y);
+    void OnListSelectionChanged();
+    void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam);
+    void OnSysCommand(unsigned command);
+    // Stores the placement and the columns.
+    void OnDestroy();
 
-    // Dialog helpers on the status line (UTF-8 texts).
+    // Dialog helpers (UTF-8 texts).
+    void EnableControl(int id, bool enable);
+    void SetControlText(int id, std::string_view text);
+    void SetControlTextId(int id, int stringId);
     void SetStatusText(std::string_view text);
     void SetStatusTextId(int stringId);
     // Its length in code page 932 bytes.
     int GetStatusText(std::string& text) const;
     void SelectRow(int row);
-    // The selected row, or -1.
     int SelectedRow() const override;
 
     // Search cycle.
@@ -87,17 +78,13 @@ public:
     void CloseEndpoint() override;
     void StartTickTimer();
     void KillTickTimer();
-    void OnTimer(int timerId) override;
+    void OnTimer(int timerId);
+    // The address-setting state: entered with the awaited hardware address
+    // (text 114, the list and buttons disabled, button 1011 relabelled, the
+    // tick timer (re)started), left by EndAddressSetting.
+    void BeginAddressSetting(const protocol::MacAddress& pendingMac) override;
     void EndAddressSetting() override;
-
-    // What the temporary address flow needs of the window.
-    platform::TemplateDialog& Window() override { return *this; }
-    protocol::CHostConf_Client& Client() override { return client; }
-    void BeginAddressSetting(const protocol::MacAddress& mac) override;
-
-    // What the device actions need of the window.
     bool IsSettingAddress() const override { return addressSetting != 0; }
-    const actions::COption& Option() const override { return option; }
 
     // Device list.
     void CreateColumns(int percentBase);
@@ -105,41 +92,48 @@ public:
     int OnDevicesChanged(uintptr_t wParam, intptr_t lParam);
     int OnReceive(uintptr_t wParam, intptr_t lParam);
     const std::vector<protocol::ListRowRef>& rowRefs() const override {
-        return model->Rows().rowRefs;
+        return deviceList.Rows().rowRefs;
     }
-    const std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() const {
-        return model->Rows().listedRecords;
+    const std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() const override {
+        return deviceList.Rows().listedRecords;
     }
-    // For edits in place (the temporary address flow); they last until the
-    // next devices-changed message.
-    std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() override {
-        return model->MutableListedRecords();
+    uint64_t ListGeneration() const override { return deviceList.Generation(); }
+    bool WriteBackRecord(uint64_t generation, const protocol::ListRowRef& ref,
+                         const protocol::DeviceRecord& original,
+                         const protocol::DeviceRecord& edited) override {
+        return deviceList.WriteBack(generation, ref, original, edited);
     }
-    QTreeView* List() const { return list; }
 
-    // Layout.
-    void CaptureLayout();
-    void OnSize();
-    QSize MinimumSize() const { return layout.MinimumSize(); }
-
-    void OnSysCommand(unsigned command);
-    void OnDestroy();
-    // Every way of closing ends here: the placement and columns are stored.
-    void done(int result) override;
-
-protected:
-    void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    // What the actions and the address flow use of the window.
+    protocol::CHostConf_Client& Client() override { return client; }
+    const actions::COption& Option() const override { return option; }
+    platform::MessageBoxes& Boxes() override { return toolkit.boxes; }
+    platform::DialogRunner& Dialogs() override { return toolkit.dialogs; }
+    platform::PopupMenu& Menu() override { return toolkit.menu; }
+    platform::Launcher& Launcher() override { return toolkit.launcher; }
+    // The adapters and echo requests of the address flow: this computer's
+    // unless given (tests give fixed ones).
+    net::NetInfoSource& AdapterSource() override;
+    std::shared_ptr<address::EchoProber> Prober() override;
+    void UseAdapters(net::NetInfoSource& source, std::shared_ptr<address::EchoProber> prober);
 
 private:
     // Tests read the state of the search cycle through it
-    // (tests/gui/main_window_inspector.h); nothing else does.
+    // (tests/support/main_window_inspector.h); nothing else does.
     friend struct CKESTRILDlgInspector;
 
+    // The appliance the user chose: its table and hardware address.
+    struct Chosen {
+        uint32_t recordKind;
+        protocol::MacAddress key;
+    };
+    std::optional<Chosen> ChosenAt(int row) const;
+    // The row of the rebuilt list to select, or -1 for none.
+    int RowToSelect(int pendingRow) const;
     void ApplyStoredPlacement();
     void StorePlacement();
 
+    platform::WindowToolkit toolkit;
     // 1 when no stored placement was applied at start.
     int defaultLayout = 0;
     int endpointOpen = 0;
@@ -148,27 +142,18 @@ private:
     protocol::MacAddress pendingMac{};
     int tickTimer = 0;
     int ticksLeft = 0;
+    // The appliance the user selected since the search began.
+    std::optional<Chosen> chosen;
+    // Where it was last seen.
+    mutable int chosenHint = -1;
     // How URLs are opened, decided at start-up.
     actions::COption option;
-    // Declared before the client, which posts to it and must go first.
-    platform::QtMessageTarget messageTarget{this};
+    net::NetInfoSource* adapterSource = nullptr;
+    std::shared_ptr<address::EchoProber> prober;
     protocol::CHostConf_Client client;
+    DeviceList deviceList;
     // The handlers of the action buttons and the list's double click.
     actions::CDeviceActions actions{*this};
-
-    DeviceListView* list = nullptr;
-    DeviceListModel* model = nullptr;
-    // Between the list and the model: the view's rows as a header click
-    // sorts them. Row numbers outside the view are the model's.
-    DeviceSortProxy* proxy = nullptr;
-    AnchoredLayout layout{{{kCloseButton, false},
-                           {kReSearchButton, false},
-                           {kSettingButton, false},
-                           {kNasCallButton, true},
-                           {kConnectButton, true},
-                           {kMountButton, false}},
-                          kDeviceList,
-                          kStatusLine};
 };
 
 }  // namespace norvane::app

@@ -61,7 +61,7 @@ Result RunBurst(int n, int request, bool rebuild) {
     const long dropsBefore = UdpCounter("RcvbufErrors");
     const Clock::time_point start = Clock::now();
     Clock::time_point lastRow = start;
-    client.Search(2010, nullptr, nullptr);
+    client.Search(norvane::protocol::kAppliancePort, nullptr, nullptr);
     // Until every reply is listed, or a second passes without one.
     while (Clock::now() - lastRow < std::chrono::seconds(1) &&
            client.Table(1).size() < static_cast<size_t>(n)) {
@@ -96,7 +96,7 @@ void MeasureTruesize(int request) {
     if (client.Open(nullptr, 0, 0, nullptr) == 0) {
         return;
     }
-    client.Search(2010, nullptr, nullptr);
+    client.Search(norvane::protocol::kAppliancePort, nullptr, nullptr);
     usleep(300 * 1000);
     uint32_t meminfo[SK_MEMINFO_VARS] = {};
     socklen_t length = sizeof meminfo;

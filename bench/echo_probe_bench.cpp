@@ -1,6 +1,7 @@
 // The cost of one echo probe of a live appliance against a bare raw-socket
 // echo round trip (goal: within 2x), and the time from stopping the search
-// worker during a request to its end (goal: under the 2000-ms time-out).
+// worker during a request to its end (goal: under 50 ms), against a worker
+// whose request cannot be cancelled and is waited out.
 // Needs root: runs in a lab of its own.
 #include <arpa/inet.h>
 #include <netinet/ip.h>
@@ -103,17 +104,28 @@ public:
     void UnwatchSocket(int) override {}
 };
 
+// The socket prober without its cancel: the request runs its course.
+class UncancellableProber : public address::EchoProber {
+public:
+    bool IsStarted() override { return inner->IsStarted(); }
+    int EchoProbe(uint32_t address, uint32_t timeoutMs, int* error) override {
+        return inner->EchoProbe(address, timeoutMs, error);
+    }
+
+private:
+    std::shared_ptr<address::EchoProber> inner = address::MakeSocketEchoProber();
+};
+
 // Stops a worker `delayMs` into its probing of a silent appliance; the time
 // until its thread has ended.
-double CancelToEnd(int delayMs) {
+double CancelToEnd(int delayMs, std::shared_ptr<address::EchoProber> prober) {
     NullTarget target;
     address::SearchParams params;
     params.notifyWindow = &target;
     params.mode = address::kCheckAddress;
     params.address = ntohl(inet_addr(lab::EchoLab::kSilent));
     params.subnetMask = 0xFFFFFF00;
-    const auto worker =
-        std::make_shared<address::CSearchIpThread>(params, address::MakeSocketEchoProber());
+    const auto worker = std::make_shared<address::CSearchIpThread>(params, std::move(prober));
     worker->CreateThread();
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     const Clock::time_point stop = Clock::now();
@@ -153,13 +165,24 @@ int main() {
             (Median(probes) - Median(bare)) * 1000);
     }
     double worst = 0;
+    double worstBaseline = 0;
     for (int delay : {100, 500, 900, 1300, 1700}) {
         double took = 0;
-        lab.InNamespace("host", [&] { took = CancelToEnd(delay); });
-        std::printf("stop %4d ms into a 2000-ms request: worker ended %.1f ms later\n", delay,
-                    took);
+        double baseline = 0;
+        lab.InNamespace("host", [&] {
+            baseline = CancelToEnd(delay, std::make_shared<UncancellableProber>());
+            took = CancelToEnd(delay, address::MakeSocketEchoProber());
+        });
+        std::printf(
+            "stop %4d ms into a 2000-ms request: worker ended %.1f ms later "
+            "(waited out: %.1f ms)\n",
+            delay, took, baseline);
         worst = std::max(worst, took);
+        worstBaseline = std::max(worstBaseline, baseline);
     }
-    std::printf("stop to worker end: worst %.1f ms (goal under 2000 ms)\n", worst);
+    std::printf(
+        "stop to worker end, worst: baseline (request waited out) %.1f ms, ours %.1f ms, "
+        "ratio %.4f (goal under 50 ms)\n",
+        worstBaseline, worst, worstBaseline > 0 ? worst / worstBaseline : 0.0);
     return 0;
 }

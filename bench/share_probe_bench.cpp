@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "actions/busy_wait.h"
-#include "actions/connect_dialog.h"
-#include "actions/share_probe.h"
-#include "actions/smb_no_credentials.h"
+#include "actions/qt/busy_wait.h"
+#include "actions/qt/connect_dialog.h"
+#include "actions/qt/share_probe.h"
+#include "actions/qt/smb_no_credentials.h"
 #include "tests/lab/lab_fixture.h"
 #include "tests/lab/smb_server.h"
 

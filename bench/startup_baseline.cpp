@@ -9,7 +9,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "app/screenshot_hook.h"
+#include "app/qt/screenshot_hook.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dialog.h"
+#include "app/qt/main_window.h"
 #include "protocol/host_conf_packet.h"
 #include "tests/lab/burst_lab.h"
 #include "tests/lab/lab_fixture.h"
@@ -160,13 +160,13 @@ struct WindowResult {
     long drops = 0;
 };
 
-WindowResult WindowBurst(norvane::app::CKESTRILDlg& dialog, int expected) {
+WindowResult WindowBurst(norvane::app::MainWindow& dialog, int expected) {
     WindowResult result;
     QElapsedTimer clock;
     TraceTimes trace{&clock};
     FILE* traceStream = fopencookie(&trace, "w", {nullptr, WriteTrace, nullptr, nullptr});
     setvbuf(traceStream, nullptr, _IOLBF, 0);
-    dialog.Client().SetTraceStream(traceStream);
+    dialog.Core().Client().SetTraceStream(traceStream);
     QAbstractItemModel* model = dialog.List()->model();
     PaintWatch watch(dialog.List(), clock, expected);
     const auto whenListed = QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] {
@@ -183,15 +183,16 @@ WindowResult WindowBurst(norvane::app::CKESTRILDlg& dialog, int expected) {
         lastBeatMs = now;
         uint32_t meminfo[SK_MEMINFO_VARS] = {};
         socklen_t length = sizeof meminfo;
-        if (dialog.Client().Socket() >= 0 &&
-            getsockopt(dialog.Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) == 0) {
+        if (dialog.Core().Client().Socket() >= 0 &&
+            getsockopt(dialog.Core().Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) ==
+                0) {
             result.mostQueued = std::max(result.mostQueued, meminfo[SK_MEMINFO_RMEM_ALLOC] / 2304);
         }
     });
 
     const long dropsBefore = UdpCounter("RcvbufErrors");
     clock.start();
-    dialog.StartSearch(norvane::app::CKESTRILDlg::kSearchTicks);
+    dialog.Core().StartSearch(norvane::app::CKESTRILDlg::kSearchTicks);
     lastBeatMs = MsSince(clock);
     beat.start(1);
     // A plain event loop, as the window's own: QTest's waits sleep between
@@ -215,8 +216,8 @@ WindowResult WindowBurst(norvane::app::CKESTRILDlg& dialog, int expected) {
     result.rows = model->rowCount();
     result.lastTraceMs = trace.lastMs;
     result.paintedMs = watch.shownMs;
-    dialog.StopSearch();
-    dialog.Client().SetTraceStream(nullptr);
+    dialog.Core().StopSearch();
+    dialog.Core().Client().SetTraceStream(nullptr);
     std::fclose(traceStream);
     return result;
 }
@@ -255,13 +256,13 @@ int main(int argc, char** argv) {
             std::fputs("window_burst: cannot enter the host namespace\n", stderr);
             return 1;
         }
-        norvane::app::CKESTRILDlg dialog;
-        dialog.Client().SetTraceStream(nullptr);
+        norvane::app::MainWindow dialog;
+        dialog.Core().Client().SetTraceStream(nullptr);
         dialog.OnInitDialog();
         dialog.show();
         // The start-up search and a bare one fill the caches of both sides.
         RunLoopFor(1500);
-        dialog.StopSearch();
+        dialog.Core().StopSearch();
         BareBurst(expected);
         const double bareBefore = BareBurst(expected);
         const WindowResult window = WindowBurst(dialog, expected);

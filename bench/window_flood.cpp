@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "app/main_dialog.h"
+#include "app/qt/main_window.h"
 #include "bench/flood_host.h"
 #include "tests/lab/lab_fixture.h"
 #include "tests/support/qt/main_window_support.h"
@@ -50,8 +50,8 @@ ListenerReport WindowUnderFlood() {
     ListenerReport report;
     std::ofstream("/proc/self/clear_refs") << "5";
     report.baseKb = norvane::bench::StatusKb("VmRSS");
-    norvane::app::CKESTRILDlg dialog;
-    dialog.Client().SetTraceStream(nullptr);
+    norvane::app::MainWindow dialog;
+    dialog.Core().Client().SetTraceStream(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const auto msSinceStart = [start] {
         return norvane::bench::Ms(std::chrono::steady_clock::now() - start);
@@ -74,8 +74,9 @@ ListenerReport WindowUnderFlood() {
         }
         uint32_t meminfo[SK_MEMINFO_VARS] = {};
         socklen_t length = sizeof meminfo;
-        if (dialog.Client().Socket() >= 0 &&
-            getsockopt(dialog.Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) == 0) {
+        if (dialog.Core().Client().Socket() >= 0 &&
+            getsockopt(dialog.Core().Client().Socket(), SOL_SOCKET, SO_MEMINFO, meminfo, &length) ==
+                0) {
             report.drops = meminfo[SK_MEMINFO_DROPS];
         }
     });
@@ -86,7 +87,7 @@ ListenerReport WindowUnderFlood() {
     beat.stop();
     report.peakKb = norvane::bench::StatusKb("VmHWM");
     report.realListed = RealRows(model);
-    dialog.StopSearch();
+    dialog.Core().StopSearch();
     return report;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -19,7 +20,30 @@ namespace norvane::net {
 //   0, error 0      any other answer (destination unreachable from another
 //                   host, ...) or failure, local ones included.
 // Blocks the calling thread; uses one socket of its own per call.
-int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error);
+class EchoCancel;
+int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error,
+              const EchoCancel* cancel = nullptr);
+
+// Ends the waits of the echo requests it is given to, at once and for good,
+// from any thread: a cancelled search need not wait out its request. A
+// cancelled request gives 0 with error 0.
+class EchoCancel {
+public:
+    EchoCancel();
+    ~EchoCancel();
+    EchoCancel(const EchoCancel&) = delete;
+    EchoCancel& operator=(const EchoCancel&) = delete;
+
+    void Cancel();
+    bool Cancelled() const { return cancelled; }
+    // What a wait also watches: an eventfd on Linux, an event on Windows;
+    // -1 (or null) when none could be made, and waits run their course.
+    intptr_t Handle() const { return handle; }
+
+private:
+    intptr_t handle;
+    std::atomic<bool> cancelled{false};
+};
 
 // The error out-value for an error the system reported about a request:
 // whether it came as an ICMP message, its type and code, and whether this

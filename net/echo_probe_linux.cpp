@@ -6,6 +6,7 @@
 #include <linux/icmp.h>
 #include <netinet/ip.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -168,7 +169,25 @@ Answer ReadReply(const EchoSocket& s, uint16_t id, uint16_t sequence, in_addr_t 
 
 }  // namespace
 
-int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) {
+EchoCancel::EchoCancel() : handle(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+EchoCancel::~EchoCancel() {
+    if (handle >= 0) {
+        close(static_cast<int>(handle));
+    }
+}
+
+void EchoCancel::Cancel() {
+    cancelled = true;
+    if (handle >= 0) {
+        const uint64_t one = 1;
+        // Stays readable: every later wait ends at once as well.
+        [[maybe_unused]] const ssize_t written = write(static_cast<int>(handle), &one, sizeof one);
+    }
+}
+
+int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error,
+              const EchoCancel* cancel) {
     int unused = 0;
     int& result = error != nullptr ? *error : unused;
     result = 0;
@@ -200,6 +219,9 @@ int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) {
     const uint16_t checksum = Checksum(request, sizeof(request));
     std::memcpy(request + 2, &checksum, sizeof(checksum));
 
+    if (cancel != nullptr && cancel->Cancelled()) {
+        return 0;
+    }
     sockaddr_in target{};
     target.sin_family = AF_INET;
     target.sin_addr.s_addr = addressNetworkOrder;
@@ -212,15 +234,20 @@ int EchoProbe(uint32_t addressNetworkOrder, uint32_t timeoutMs, int* error) {
     for (;;) {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        pollfd ready{s.fd, POLLIN, 0};
-        const int n = left > 0 ? poll(&ready, 1, static_cast<int>(left)) : 0;
+        pollfd fds[2] = {{s.fd, POLLIN, 0},
+                         {cancel != nullptr ? static_cast<int>(cancel->Handle()) : -1, POLLIN, 0}};
+        const int n = left > 0 ? poll(fds, 2, static_cast<int>(left)) : 0;
         if (n < 0 && errno == EINTR) {
             continue;
+        }
+        if ((cancel != nullptr && cancel->Cancelled()) || (fds[1].revents & POLLIN) != 0) {
+            return 0;
         }
         if (n <= 0) {
             result = n == 0 ? kWsaEtimedout : 0;
             return 0;
         }
+        const pollfd& ready = fds[0];
         Answer answer = Answer::kNone;
         if ((ready.revents & POLLERR) != 0) {
             answer = ReadError(s, id, sequence, TakeSocketError(s) != 0);

@@ -54,7 +54,7 @@ public:
     // The dialog's own title.
     virtual void SetTitle(std::string_view text) = 0;
     virtual std::string Title() const = 0;
-    // Ends the modal loop of the dialog with `result` (IDOK, IDCANCEL); the
+    // Ends the modal loop of the dialog with `result` (kIdOk, kIdCancel); the
     // dialog is closed once the current handler has returned.
     virtual void EndDialog(int result) = 0;
 };

@@ -28,8 +28,8 @@ public:
 
     // WM_INITDIALOG: every control of the template exists.
     virtual void OnInitDialog(const DialogToolkit& toolkit) = 0;
-    // BN_CLICKED of a button or radio button, by ID. Enter is IDOK and
-    // Escape or the close box IDCANCEL; the dialog ends only when the logic
+    // BN_CLICKED of a button or radio button, by ID. Enter is kIdOk and
+    // Escape or the close box kIdCancel; the dialog ends only when the logic
     // calls EndDialog.
     virtual void OnCommand(int id) = 0;
     // A tick of a timer started through the toolkit.

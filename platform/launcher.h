@@ -7,8 +7,8 @@ namespace norvane::platform {
 
 // The outside programs the device actions start, and what the browser check
 // asks of the system. Nothing here waits for a started program; every
-// started program's standard input, output and error are the null device,
-// so that standard output carries only the trace lines. Failures to start
+// started program's standard input and output are the null device, so that
+// standard output carries only the trace lines. Failures to start
 // are silent apart from the answer. Texts that come from an appliance are
 // handed over as single arguments, never through a shell.
 class Launcher {

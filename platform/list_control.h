@@ -16,7 +16,8 @@ namespace norvane::platform {
 class ListControl {
 public:
     // The cell texts of one row, column 0 first, UTF-8; fewer than the
-    // list's columns leave the others empty. The list copies them.
+    // list's columns leave the others empty. The list copies them: they are
+    // valid during the call (for ReplaceRows, until `cellsOf` is called again).
     using Cells = std::span<const std::string>;
 
     virtual ~ListControl() = default;

@@ -7,6 +7,7 @@
 #include "protocol/cp932_text.h"
 #include "protocol/little_endian.h"
 #include "res/string_table.h"
+#include "res/text_ids.h"
 
 namespace norvane::protocol {
 namespace {
@@ -213,7 +214,7 @@ bool DeviceRecord::IsAddressUsable(uint32_t recordKind, Block block) const {
 
 std::string DeviceRecord::AddressText(uint32_t recordKind, Block block) const {
     if (!IsAddressUsable(recordKind, block)) {
-        return std::string(res::LoadString(132));
+        return std::string(res::LoadString(res::kNoValueText));
     }
     const bool dhcp = (flags() & kBlockBits[static_cast<int>(block)].dhcp) != 0;
     return DottedAddress(GetBlock(block).address) + " (" +
@@ -223,7 +224,7 @@ std::string DeviceRecord::AddressText(uint32_t recordKind, Block block) const {
 std::string DeviceRecord::MacText(Block block) const {
     const MacAddress mac = GetBlock(block).macAddress;
     if (std::ranges::all_of(mac, [](uint8_t b) { return b == 0; })) {
-        return std::string(res::LoadString(132));
+        return std::string(res::LoadString(res::kNoValueText));
     }
     return Format("%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2], mac[3], mac[4], mac[5]);
 }

@@ -70,6 +70,7 @@ constexpr std::array kStrings = {
         "net.ipv4.ping_group_range（sysctl）に本プログラムを実行するユーザーのグループを含めるか、"
         "本プログラムにcap_net_rawの権限を与えてください。"},
     Entry{201, "0 から 255 までの値を指定してください。"},
+    Entry{202, "管理ページのURLが選択されたホスト以外を指しているため、開きません。"},
 };
 
 static_assert(std::ranges::is_sorted(kStrings, {}, &Entry::first));

@@ -59,13 +59,13 @@ void InstallUiTranslator() {
 
 int MessageBox(QWidget* parent, std::string_view text, std::string_view caption, unsigned type) {
     InstallUiTranslator();
-    const bool yesNo = (type & 0xF) == MB_YESNO;
+    const bool yesNo = (type & 0xF) == kMbYesNo;
     // A yes/no question has no cancel.
     Box box(parent, yesNo);
     box.setWindowTitle(FromUtf8(caption));
     box.setText(FromUtf8(text));
     box.setTextFormat(Qt::PlainText);
-    box.setIcon((type & 0xF0) == MB_ICONEXCLAMATION ? QMessageBox::Warning : QMessageBox::NoIcon);
+    box.setIcon((type & 0xF0) == kMbIconExclamation ? QMessageBox::Warning : QMessageBox::NoIcon);
     if (yesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
@@ -74,9 +74,9 @@ int MessageBox(QWidget* parent, std::string_view text, std::string_view caption,
     }
     const int answer = box.exec();
     if (!yesNo) {
-        return IDOK;
+        return kIdOk;
     }
-    return answer == QMessageBox::Yes ? IDYES : IDNO;
+    return answer == QMessageBox::Yes ? kIdYes : kIdNo;
 }
 
 }  // namespace norvane::platform

@@ -1,13 +1,14 @@
 #include "platform/qt/profile.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 
 namespace norvane::platform {
 
 namespace {
 
-QString Key(const QString& section, const QString& name) {
-    return section + QLatin1Char('/') + name;
+QString Key(const std::string& section, const std::string& name) {
+    return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(name);
 }
 
 }  // namespace
@@ -16,19 +17,23 @@ Profile::Profile()
     : settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("TORVEX"),
                QCoreApplication::applicationName()) {}
 
-std::optional<QByteArray> Profile::GetBinary(const QString& section, const QString& name) const {
+std::optional<std::vector<uint8_t>> Profile::GetBinary(const std::string& section,
+                                                       const std::string& name) const {
     const QVariant value = settings.value(Key(section, name));
     if (value.typeId() != QMetaType::QByteArray) {
         return std::nullopt;
     }
-    return value.toByteArray();
+    const QByteArray bytes = value.toByteArray();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
 }
 
-void Profile::WriteBinary(const QString& section, const QString& name, const QByteArray& value) {
-    settings.setValue(Key(section, name), value);
+void Profile::WriteBinary(const std::string& section, const std::string& name,
+                          const std::vector<uint8_t>& value) {
+    settings.setValue(Key(section, name), QByteArray(reinterpret_cast<const char*>(value.data()),
+                                                     static_cast<qsizetype>(value.size())));
 }
 
-std::optional<int> Profile::GetInt(const QString& section, const QString& name) const {
+std::optional<int> Profile::GetInt(const std::string& section, const std::string& name) const {
     const QVariant value = settings.value(Key(section, name));
     bool ok = false;
     const int number = value.toInt(&ok);
@@ -38,7 +43,7 @@ std::optional<int> Profile::GetInt(const QString& section, const QString& name) 
     return number;
 }
 
-void Profile::WriteInt(const QString& section, const QString& name, int value) {
+void Profile::WriteInt(const std::string& section, const std::string& name, int value) {
     settings.setValue(Key(section, name), value);
 }
 

@@ -1,24 +1,23 @@
 #pragma once
 
-#include <QByteArray>
 #include <QSettings>
-#include <QString>
-#include <optional>
+
+#include "platform/profile_store.h"
 
 namespace norvane::platform {
 
-// The current user's profile: organisation "TORVEX", application = the
-// executable's name; values grouped in sections ("Main", "View").
-class Profile {
+// The current user's profile through QSettings: organisation "TORVEX",
+// application = the executable's name.
+class Profile : public ProfileStore {
 public:
     Profile();
 
-    // A binary value; nothing when it is missing or of another type.
-    std::optional<QByteArray> GetBinary(const QString& section, const QString& name) const;
-    void WriteBinary(const QString& section, const QString& name, const QByteArray& value);
-    // An integer value; nothing when it is missing or not a number.
-    std::optional<int> GetInt(const QString& section, const QString& name) const;
-    void WriteInt(const QString& section, const QString& name, int value);
+    std::optional<std::vector<uint8_t>> GetBinary(const std::string& section,
+                                                  const std::string& name) const override;
+    void WriteBinary(const std::string& section, const std::string& name,
+                     const std::vector<uint8_t>& value) override;
+    std::optional<int> GetInt(const std::string& section, const std::string& name) const override;
+    void WriteInt(const std::string& section, const std::string& name, int value) override;
 
 private:
     QSettings settings;

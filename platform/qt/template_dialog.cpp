@@ -4,9 +4,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
 #include <QTimerEvent>
 
 #include "platform/qt/dialog_units.h"
+#include "platform/qt/ip_address_ctrl.h"
+#include "platform/qt/message_box.h"
 #include "platform/qt/qt_message_target.h"
 #include "platform/qt/qt_text.h"
 #include "res/string_table.h"
@@ -85,14 +89,111 @@ std::string TemplateDialog::ControlText(int id) const {
     return text.toStdString();
 }
 
-int TemplateDialog::SetTimer(int intervalMs) {
+bool TemplateDialog::IsControlEnabled(int id) const {
+    const QWidget* control = Control(id);
+    return control != nullptr && control->isEnabled();
+}
+
+void TemplateDialog::ShowControl(int id, bool show) {
+    if (QWidget* control = Control(id)) {
+        control->setVisible(show);
+    }
+}
+
+void TemplateDialog::FocusControl(int id) {
+    if (QWidget* control = Control(id)) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TemplateDialog::ControlOrigin(int id, int& x, int& y) const {
+    const QWidget* control = Control(id);
+    const QPoint origin = control != nullptr ? control->mapToGlobal(QPoint(0, 0)) : QPoint();
+    x = origin.x();
+    y = origin.y();
+}
+
+void TemplateDialog::SetCheck(int id, bool checked) {
+    if (auto* button = qobject_cast<QAbstractButton*>(Control(id))) {
+        button->setChecked(checked);
+    }
+}
+
+bool TemplateDialog::IsChecked(int id) const {
+    const auto* button = qobject_cast<const QAbstractButton*>(Control(id));
+    return button != nullptr && button->isChecked();
+}
+
+void TemplateDialog::SetAddress(int id, uint32_t value) {
+    if (auto* address = dynamic_cast<CIPAddressCtrl*>(Control(id))) {
+        address->SetAddress(value);
+    }
+}
+
+int TemplateDialog::GetAddress(int id, uint32_t& value) const {
+    const auto* address = dynamic_cast<const CIPAddressCtrl*>(Control(id));
+    value = 0;
+    return address != nullptr ? address->GetAddress(&value) : 0;
+}
+
+void TemplateDialog::SetAddressFieldFocus(int id, int field) {
+    if (auto* address = dynamic_cast<CIPAddressCtrl*>(Control(id))) {
+        address->SetFieldFocus(field);
+    }
+}
+
+void TemplateDialog::SetProgress(int id, int percent) {
+    if (auto* bar = qobject_cast<QProgressBar*>(Control(id))) {
+        bar->setRange(0, 100);
+        bar->setValue(percent);
+    }
+}
+
+void TemplateDialog::PlayAnimation(int id, bool play) {
+    if (auto* animation = dynamic_cast<AnimationControl*>(Control(id))) {
+        animation->Play(play);
+    }
+}
+
+void TemplateDialog::SetTitle(std::string_view text) {
+    setWindowTitle(FromUtf8(text));
+}
+
+std::string TemplateDialog::Title() const {
+    return windowTitle().toStdString();
+}
+
+void TemplateDialog::EndDialog(int result) {
+    done(result);
+}
+
+int TemplateDialog::StartTimer(int intervalMs) {
     return startTimer(intervalMs);
 }
 
-void TemplateDialog::KillTimer(int timerId) {
+void TemplateDialog::StopTimer(int timerId) {
     if (timerId != 0) {
         killTimer(timerId);
     }
+}
+
+int TemplateDialog::ShowMessage(std::string_view text, std::string_view caption, unsigned type) {
+    return MessageBox(this, text, caption, type);
+}
+
+int TemplateDialog::ShowPopupMenu(int x, int y, const std::vector<MenuItem>& items) {
+    QMenu menu(this);
+    // A menu may begin with a separator.
+    menu.setSeparatorsCollapsible(false);
+    for (const MenuItem& item : items) {
+        if (item.separator) {
+            menu.addSeparator();
+        } else {
+            menu.addAction(FromUtf8(item.text))->setData(item.command);
+        }
+    }
+    const QAction* chosen = menu.exec(QPoint(x, y));
+    return chosen == nullptr ? 0 : chosen->data().toInt();
 }
 
 void TemplateDialog::OnWindowMessage(uint32_t, uintptr_t, intptr_t) {}

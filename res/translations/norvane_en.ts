@@ -235,6 +235,11 @@ Add the group of the user who runs this program to net.ipv4.ping_group_range (sy
         <extracomment>string 201</extracomment>
         <translation>Enter a value from 0 to 255.</translation>
     </message>
+    <message>
+        <source>管理ページのURLが選択されたホスト以外を指しているため、開きません。</source>
+        <extracomment>string 202</extracomment>
+        <translation>The management page's URL points to another host than the selected one, so it is not opened.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

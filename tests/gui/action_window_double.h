@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "actions/device_action_window.h"
+#include "actions/qt/desktop_launcher.h"
+#include "address/qt/qt_dialog_runner.h"
 #include "fixed_net_info_source.h"
 #include "free_address_prober.h"
 #include "platform/qt/template_dialog.h"
@@ -51,9 +53,26 @@ public:
     }
     int SelectedRow() const override { return selected; }
     const std::vector<protocol::ListRowRef>& rowRefs() const override { return refs; }
-    std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() override { return listed; }
+    const std::array<std::vector<protocol::DeviceRecord>, 3>& listedRecords() const override {
+        return listed;
+    }
+    uint64_t ListGeneration() const override { return generation; }
+    bool WriteBackRecord(uint64_t lookedUp, const protocol::ListRowRef& ref,
+                         const protocol::DeviceRecord& original,
+                         const protocol::DeviceRecord& edited) override {
+        auto& records = listed[ref.recordKind - 1];
+        if (lookedUp != generation || ref.index >= records.size() ||
+            !(records[ref.index] == original)) {
+            return false;
+        }
+        records[ref.index] = edited;
+        return true;
+    }
     const actions::COption& Option() const override { return option; }
-    platform::TemplateDialog& Window() override { return *this; }
+    platform::MessageBoxes& Boxes() override { return *this; }
+    platform::PopupMenu& Menu() override { return *this; }
+    platform::Launcher& Launcher() override { return launcher; }
+    platform::DialogRunner& Dialogs() override { return dialogs; }
     // The client stays closed, so that nothing is sent from a test.
     int OpenEndpoint() override {
         ++opens;
@@ -71,6 +90,9 @@ public:
     std::vector<protocol::ListRowRef> refs;
     std::array<std::vector<protocol::DeviceRecord>, 3> listed;
     int selected = 0;
+    uint64_t generation = 0;
+    actions::DesktopLauncher launcher{this};
+    address::QtDialogRunner dialogs;
     bool settingAddress = false;
     actions::COption option;
     net::FixedSource source;

@@ -7,6 +7,6 @@ norvane_test(NAME actions_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/manage_menu_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/device_actions_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/share_access_test.cpp
-    LIBS norvane_actions norvane_res norvane_fake_desktop norvane_test_support_qt
+    LIBS norvane_app norvane_res norvane_fake_desktop norvane_test_support_qt
          norvane_gui_test_main
     LABELS gui TIMEOUT 120)

@@ -1,7 +1,12 @@
 #include "actions/browser_choice.h"
+#include "actions/qt/desktop_browser.h"
+#include "actions/qt/desktop_launcher.h"
+#include "platform/qt/message_box.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
@@ -12,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -23,6 +29,12 @@
 
 namespace norvane::actions {
 namespace {
+
+// OpenUrl through the desktop's launcher.
+void Open(const COption& option, const std::string& url) {
+    DesktopLauncher launcher(nullptr);
+    OpenUrl(option, launcher, url);
+}
 
 QString FromView(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -91,11 +103,12 @@ protected:
     }
 
     // A program that records its arguments, NUL-separated, in one file per run.
-    QString MakeRecorder(const QString& relative, const QString& tag) {
+    QString MakeRecorder(const QString& relative, const QString& tag, bool noisy = false) {
         const QString path = Path(relative);
         const QString out = Path(tag + ".") + "$$";
-        WriteFile(path, ("#!/bin/sh\nprintf '%s\\0' \"$@\" > \"" + out + ".tmp\"\nmv \"" + out +
-                         ".tmp\" \"" + out + "\"\n")
+        const QString talk = noisy ? QStringLiteral("echo started-program-output\n") : QString();
+        WriteFile(path, ("#!/bin/sh\n" + talk + "printf '%s\\0' \"$@\" > \"" + out +
+                         ".tmp\"\nmv \"" + out + ".tmp\" \"" + out + "\"\n")
                             .toLocal8Bit());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
@@ -228,7 +241,9 @@ protected:
                 MakeRecorder("bin/xdg-settings", "helper");
                 BoxAnswerer answerer(answer);
                 Outcome got;
-                got.result = CheckBrowser(option, nullptr);
+                DesktopLauncher launcher(nullptr);
+                platform::QtMessageBoxes boxes(nullptr);
+                got.result = CheckBrowser(option, launcher, boxes);
                 got.browserPath = option.browserPath;
                 got.optionBits = option.optionBits;
                 got.asked = answerer.shown;
@@ -441,7 +456,7 @@ TEST_F(UrlOpening, DesktopHandlerGetsTheUrlAsOneLiteralArgument) {
             QFile::remove(Path(old));
         }
         COption option;
-        OpenUrl(option, url);
+        Open(option, url);
         EXPECT_EQ(WaitForRun("handler"), std::vector<std::string>{url});
         EXPECT_FALSE(QFile::exists(trap));
     }
@@ -456,7 +471,7 @@ TEST_F(UrlOpening, FoundBrowserGetsTheUrlAsOneLiteralArgument) {
         for (const QString& old : Records("browser")) {
             QFile::remove(Path(old));
         }
-        OpenUrl(option, url);
+        Open(option, url);
         EXPECT_EQ(WaitForRun("browser"), std::vector<std::string>{url});
         EXPECT_FALSE(QFile::exists(trap));
     }
@@ -467,17 +482,47 @@ TEST_F(UrlOpening, BitZeroOpensThroughTheDesktopWhateverThePath) {
     COption option;
     option.browserPath = MakeBrowser("firefox").toStdString();
     option.optionBits = OptionOpenThroughDesktop;
-    OpenUrl(option, "http://192.168.0.10:80/admin");
+    Open(option, "http://192.168.0.10:80/admin");
     EXPECT_EQ(WaitForRun("handler"), std::vector<std::string>{"http://192.168.0.10:80/admin"});
     EXPECT_TRUE(Records("browser").isEmpty());
+}
+
+// Standard output carries only the trace lines.
+TEST_F(UrlOpening, StartedProgramsWriteNothingToOurStandardOutput) {
+    const QString captured = Path("stdout.txt");
+    for (bool desktop : {true, false}) {
+        SCOPED_TRACE(desktop);
+        COption option;
+        if (desktop) {
+            RegisterHandler({"http", "https"});
+            MakeRecorder("handler", "handler", true);
+        } else {
+            option.browserPath = MakeRecorder("bin/noisy", "browser", true).toStdString();
+        }
+        std::fflush(stdout);
+        const int saved = dup(STDOUT_FILENO);
+        const int file =
+            open(captured.toLocal8Bit().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, STDOUT_FILENO);
+        close(file);
+        Open(option, "http://10.0.0.3/");
+        const std::vector<std::string> run = WaitForRun(desktop ? "handler" : "browser");
+        std::fflush(stdout);
+        dup2(saved, STDOUT_FILENO);
+        close(saved);
+        EXPECT_EQ(run, std::vector<std::string>{"http://10.0.0.3/"});
+        QFile output(captured);
+        ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(output.readAll().contains("started-program-output"));
+    }
 }
 
 TEST_F(UrlOpening, RefusedUrlStartsNothing) {
     COption option;
     option.browserPath = MakeBrowser("firefox").toStdString();
-    OpenUrl(option, "--remote-debugging-port=9222");
-    OpenUrl(option, "file:///etc/passwd");
-    OpenUrl(option, "http://10.0.0.2");
+    Open(option, "--remote-debugging-port=9222");
+    Open(option, "file:///etc/passwd");
+    Open(option, "http://10.0.0.2");
     EXPECT_EQ(WaitForRun("browser"), std::vector<std::string>{"http://10.0.0.2"});
     EXPECT_EQ(Records("browser").size(), 1);
 }

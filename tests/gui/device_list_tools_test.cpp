@@ -15,11 +15,11 @@
 #include <functional>
 #include <sstream>
 
-#include "app/cell_tooltip.h"
 #include "app/csv_writer.h"
-#include "app/device_list_tools.h"
 #include "app/device_rows.h"
-#include "app/device_sort_proxy.h"
+#include "app/qt/cell_tooltip.h"
+#include "app/qt/device_list_tools.h"
+#include "app/qt/device_sort_proxy.h"
 #include "tests/support/csv_read_back.h"
 #include "tests/support/record_builder.h"
 

@@ -15,7 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "address/search_ip_dialog.h"
+#include "address/qt/ip_adr_window.h"
+#include "address/qt/qt_dialog_runner.h"
+#include "address/qt/search_ip_window.h"
 #include "free_address_prober.h"
 #include "main_window_support.h"
 #include "platform/message_box.h"
@@ -53,7 +55,9 @@ std::string Formatted(int formatId, int nameId) {
 struct ShownDialog {
     std::shared_ptr<ScriptedProber> prober = std::make_shared<ScriptedProber>();
     net::AdapterInfo adapter;
-    CIpAdrDlg dialog;
+    QtDialogRunner runner;
+    CIpAdrDlg logic;
+    IpAdrWindow dialog;
     std::string message;
     std::string caption;
     bool cancelSearch = false;
@@ -63,9 +67,10 @@ struct ShownDialog {
 
     explicit ShownDialog(const net::AdapterInfo* given)
         : adapter(given != nullptr ? *given : net::AdapterInfo{}),
-          dialog(given != nullptr ? &adapter : nullptr, nullptr, prober) {
+          logic(given != nullptr ? &adapter : nullptr, runner, prober),
+          dialog(logic, nullptr) {
         prober->fallback = ScriptedProber::kTimeout;
-        dialog.OnInitDialog();
+        dialog.InitDialog();
         dialog.show();
         dialog.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
@@ -99,7 +104,7 @@ struct ShownDialog {
                 box->button(QMessageBox::Ok)->click();
                 return false;
             }
-            if (auto* search = dynamic_cast<CSearchIpDlg*>(shown)) {
+            if (auto* search = dynamic_cast<SearchIpWindow*>(shown)) {
                 if (!searched && cancelSearch) {
                     search->reject();
                     *cancelled = true;
@@ -108,9 +113,9 @@ struct ShownDialog {
             }
             return false;
         });
-        static_cast<QPushButton*>(dialog.Control(platform::IDOK))->click();
+        static_cast<QPushButton*>(dialog.Control(platform::kIdOk))->click();
     }
-    bool Accepted() const { return !dialog.isVisible() && dialog.result() == platform::IDOK; }
+    bool Accepted() const { return !dialog.isVisible() && dialog.result() == platform::kIdOk; }
     bool Checked(int id) const {
         return static_cast<QRadioButton*>(dialog.Control(id))->isChecked();
     }
@@ -134,11 +139,11 @@ TEST(IpAdrDialogTest, InitialValuesFollowTheAdapter) {
     };
     for (const auto& c : cases) {
         ShownDialog shown(c.adapter);
-        CIpAdrDlg& dialog = shown.dialog;
+        IpAdrWindow& dialog = shown.dialog;
         EXPECT_EQ(dialog.windowTitle().toStdString(), kTitle);
         EXPECT_EQ(dialog.ControlText(CIpAdrDlg::kIntroText), res::LoadString(110));
         EXPECT_EQ(dialog.Control(CIpAdrDlg::kModeGroup)->isEnabled(), c.automaticEnabled) << c.name;
-        EXPECT_EQ(dialog.mode, 1);
+        EXPECT_EQ(shown.logic.mode, 1);
         EXPECT_TRUE(shown.Checked(CIpAdrDlg::kManualMode));
         EXPECT_EQ(shown.Shown(CIpAdrDlg::kAddress), c.address) << c.name;
         EXPECT_EQ(shown.Shown(CIpAdrDlg::kMask), c.mask) << c.name;
@@ -164,8 +169,8 @@ TEST(IpAdrDialogTest, TemplateLaysOutTheControlsAndTabGoesThroughTheFields) {
         {1007, platform::DluRect(font, 94, 87, 92, 13)},
         {1009, platform::DluRect(font, 94, 107, 92, 13)},
         {1020, platform::DluRect(font, 94, 127, 92, 13)},
-        {platform::IDOK, platform::DluRect(font, 89, 154, 50, 14)},
-        {platform::IDCANCEL, platform::DluRect(font, 143, 154, 50, 14)},
+        {platform::kIdOk, platform::DluRect(font, 89, 154, 50, 14)},
+        {platform::kIdCancel, platform::DluRect(font, 143, 154, 50, 14)},
         {1010, platform::DluRect(font, 9, 3, 179, 29)},
         {1003, platform::DluRect(font, 7, 35, 172, 10)},
         {1004, platform::DluRect(font, 7, 52, 88, 10)},
@@ -177,7 +182,7 @@ TEST(IpAdrDialogTest, TemplateLaysOutTheControlsAndTabGoesThroughTheFields) {
     // entered at its first field, then the buttons.
     const QWidget* order[] = {
         shown.Ctrl(CIpAdrDlg::kMask)->Field(0), shown.Ctrl(CIpAdrDlg::kGateway)->Field(0),
-        shown.dialog.Control(platform::IDOK), shown.dialog.Control(platform::IDCANCEL)};
+        shown.dialog.Control(platform::kIdOk), shown.dialog.Control(platform::kIdCancel)};
     ASSERT_EQ(QApplication::focusWidget(), shown.Ctrl(CIpAdrDlg::kAddress)->Field(3));
     for (const QWidget* next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -215,9 +220,9 @@ TEST(IpAdrDialogTest, ManualEntryIsCheckedBeforeItIsAccepted) {
         EXPECT_EQ(shown.message, c.message) << c.address << " " << c.mask;
         EXPECT_EQ(shown.Accepted(), c.message.empty()) << c.address << " " << c.mask;
         if (c.message.empty()) {
-            EXPECT_EQ(shown.dialog.resultAddress, Ip(10, 0, 0, 7));
-            EXPECT_EQ(shown.dialog.resultMask, Ip(255, 0, 0, 0));
-            EXPECT_EQ(shown.dialog.resultGateway, c.resultGateway) << c.gateway;
+            EXPECT_EQ(shown.logic.resultAddress, Ip(10, 0, 0, 7));
+            EXPECT_EQ(shown.logic.resultMask, Ip(255, 0, 0, 0));
+            EXPECT_EQ(shown.logic.resultGateway, c.resultGateway) << c.gateway;
         } else {
             EXPECT_EQ(shown.caption, kTitle);
             // The entered values stay.
@@ -240,7 +245,7 @@ TEST(IpAdrDialogTest, EnterInAnAddressFieldPressesSetting) {
     });
     QTest::keyClick(shown.Ctrl(CIpAdrDlg::kAddress)->Field(3), Qt::Key_Return);
     EXPECT_TRUE(shown.Accepted()) << message;
-    EXPECT_EQ(shown.dialog.resultAddress, Ip(10, 0, 0, 7));
+    EXPECT_EQ(shown.logic.resultAddress, Ip(10, 0, 0, 7));
 }
 
 TEST(IpAdrDialogTest, AutomaticSearchTakesTheAdapterGatewayOrFallsBackToManual) {
@@ -251,15 +256,15 @@ TEST(IpAdrDialogTest, AutomaticSearchTakesTheAdapterGatewayOrFallsBackToManual) 
         // The first candidate is in use.
         shown.prober->script[Ip(192, 168, 1, 128)] = {ScriptedProber::kReply};
         static_cast<QRadioButton*>(shown.dialog.Control(CIpAdrDlg::kModeGroup))->click();
-        EXPECT_EQ(shown.dialog.mode, 0);
+        EXPECT_EQ(shown.logic.mode, 0);
         EXPECT_FALSE(shown.dialog.Control(CIpAdrDlg::kAddress)->isEnabled());
         EXPECT_FALSE(shown.dialog.Control(CIpAdrDlg::kGroupBox)->isEnabled());
         shown.Enter(CIpAdrDlg::kGateway, "1.2.3.4");
         shown.PressOk();
         EXPECT_TRUE(shown.Accepted());
-        EXPECT_EQ(shown.dialog.resultAddress, Ip(192, 168, 1, 64));
-        EXPECT_EQ(shown.dialog.resultMask, Ip(255, 255, 255, 0));
-        EXPECT_EQ(shown.dialog.resultGateway, Ip(192, 168, 1, 254));
+        EXPECT_EQ(shown.logic.resultAddress, Ip(192, 168, 1, 64));
+        EXPECT_EQ(shown.logic.resultMask, Ip(255, 255, 255, 0));
+        EXPECT_EQ(shown.logic.resultGateway, Ip(192, 168, 1, 254));
     }
     {
         // Every address answers: nothing free, so the user goes on by hand,
@@ -269,7 +274,7 @@ TEST(IpAdrDialogTest, AutomaticSearchTakesTheAdapterGatewayOrFallsBackToManual) 
         static_cast<QRadioButton*>(shown.dialog.Control(CIpAdrDlg::kModeGroup))->click();
         shown.PressOk();
         EXPECT_EQ(shown.message, res::LoadString(117));
-        EXPECT_EQ(shown.dialog.mode, 1);
+        EXPECT_EQ(shown.logic.mode, 1);
         EXPECT_TRUE(shown.Checked(CIpAdrDlg::kManualMode));
         EXPECT_TRUE(shown.dialog.Control(CIpAdrDlg::kAddress)->isEnabled());
         EXPECT_TRUE(shown.dialog.isVisible());
@@ -278,7 +283,7 @@ TEST(IpAdrDialogTest, AutomaticSearchTakesTheAdapterGatewayOrFallsBackToManual) 
         shown.Enter(CIpAdrDlg::kAddress, "192.168.1.99");
         shown.PressOk();
         EXPECT_TRUE(shown.Accepted()) << shown.message;
-        EXPECT_EQ(shown.dialog.resultAddress, Ip(192, 168, 1, 99));
+        EXPECT_EQ(shown.logic.resultAddress, Ip(192, 168, 1, 99));
     }
 }
 
@@ -300,7 +305,7 @@ TEST(IpAdrDialogTest, CancelledSearchKeepsTheDialogOpenWithoutMessage) {
         EXPECT_TRUE(shown.searched) << mode;
         EXPECT_EQ(shown.message, "") << mode;
         EXPECT_TRUE(shown.dialog.isVisible()) << mode;
-        EXPECT_EQ(shown.dialog.mode, mode);
+        EXPECT_EQ(shown.logic.mode, mode);
     }
 }
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "app/main_dialog.h"
-#include "main_window_inspector.h"
+#include "app/qt/main_window.h"
 #include "main_window_support.h"
+#include "tests/support/main_window_inspector.h"
 
 namespace norvane::testing_support {
 
@@ -22,12 +22,12 @@ protected:
         profile = std::make_unique<ScratchProfile>();
     }
     void Start() {
-        dialog = std::make_unique<app::CKESTRILDlg>();
+        dialog = std::make_unique<app::MainWindow>();
         ASSERT_TRUE(dialog->OnInitDialog());
     }
 
     std::unique_ptr<ScratchProfile> profile;
-    std::unique_ptr<app::CKESTRILDlg> dialog;
+    std::unique_ptr<app::MainWindow> dialog;
 };
 
 }  // namespace norvane::testing_support

@@ -9,9 +9,9 @@
 #include <QTreeView>
 #include <map>
 
-#include "app/about_dialog.h"
-#include "app/main_dialog.h"
-#include "app/window_placement.h"
+#include "app/qt/about_dialog.h"
+#include "app/qt/main_window.h"
+#include "app/qt/window_placement.h"
 #include "main_window_fixture.h"
 #include "platform/message_box.h"
 #include "platform/qt/dialog_units.h"
@@ -100,7 +100,7 @@ TEST_F(MainWindowLayoutTest, PlacementLastsFromOneRunToTheNext) {
     EXPECT_EQ(placement->normal, placed);
 
     Start();
-    EXPECT_EQ(Inspect(*dialog).defaultLayout(), 0);
+    EXPECT_EQ(Inspect(dialog->Core()).defaultLayout(), 0);
     EXPECT_EQ(dialog->geometry(), placed);
     // The list follows the restored size before the window shows.
     const QRect atStart = platform::DluRect(dialog->font(), 5, 3, 359, 135);
@@ -134,7 +134,7 @@ TEST_F(MainWindowLayoutTest, APlacementOfAnotherLengthIsIgnored) {
         settings.setValue(QStringLiteral("Main/Placement"), value);
         settings.sync();
         Start();
-        EXPECT_EQ(Inspect(*dialog).defaultLayout(), 1) << length;
+        EXPECT_EQ(Inspect(dialog->Core()).defaultLayout(), 1) << length;
         EXPECT_EQ(dialog->size(), TemplateSize()) << length;
     }
 }
@@ -145,10 +145,10 @@ TEST_F(MainWindowLayoutTest, TheCloseButtonAndEscapeEndTheModalRun) {
         int result;
     };
     for (const Case c :
-         {Case{"close button", platform::IDOK}, Case{"escape", platform::IDCANCEL}}) {
+         {Case{"close button", platform::kIdOk}, Case{"escape", platform::kIdCancel}}) {
         profile = std::make_unique<testing_support::ScratchProfile>();
-        dialog = std::make_unique<CKESTRILDlg>();
-        const bool escape = c.result == platform::IDCANCEL;
+        dialog = std::make_unique<MainWindow>();
+        const bool escape = c.result == platform::kIdCancel;
         testing_support::ModalAnswerer answer([&](QWidget* shown) {
             if (shown != dialog.get()) {
                 return false;

@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/main_dialog.h"
-#include "app/window_placement.h"
+#include "app/qt/main_window.h"
+#include "app/qt/window_placement.h"
 #include "main_window_fixture.h"
 #include "record_builder.h"
 
@@ -46,7 +46,7 @@ void StoreViewValue(const QString& name, const QVariant& value) {
 class DeviceListTest : public testing_support::MainWindowTest {
 protected:
     void Store(const protocol::DeviceRecord& record, uint32_t idKind, uint32_t kind) {
-        dialog->Client().StoreRecord(record.Image().data(), idKind, kind);
+        dialog->Core().Client().StoreRecord(record.Image().data(), idKind, kind);
     }
     QString Cell(int row, int column) const {
         return dialog->List()->model()->index(row, column).data().toString();
@@ -74,66 +74,66 @@ TEST_F(DeviceListTest, RebuildsFromTheThreeTablesInOrder) {
     Store(Appliance("ONE", 1), 1, 1);
     Store(Appliance("TWO", 2), 1, 1);
     Store(Appliance("THREE", 3), 2, 3);
-    dialog->OnDevicesChanged(1, 0);
+    dialog->Core().OnDevicesChanged(1, 0);
 
     const std::vector<ListRowRef> expected = {{1, 1, 0}, {1, 1, 1}, {2, 3, 0}};
-    EXPECT_EQ(dialog->rowRefs(), expected);
+    EXPECT_EQ(dialog->Core().rowRefs(), expected);
     ASSERT_EQ(RowCount(), 3);
     EXPECT_EQ(Cell(0, 0), "ONE");
     EXPECT_EQ(Cell(1, 0), "TWO");
     EXPECT_EQ(Cell(2, 0), "THREE");
     EXPECT_EQ(Cell(2, 9), "00-90-FE-01-00-03");
-    EXPECT_EQ(dialog->listedRecords()[2][0], dialog->Client().Table(3)[0]);
-    EXPECT_EQ(dialog->SelectedRow(), 0);
-    for (int id : CKESTRILDlg::kActionButtons) {
+    EXPECT_EQ(dialog->Core().listedRecords()[2][0], dialog->Core().Client().Table(3)[0]);
+    EXPECT_EQ(dialog->Core().SelectedRow(), 0);
+    for (int id : app::kActionButtons) {
         EXPECT_TRUE(dialog->Control(id)->isEnabled()) << id;
     }
 
     // One answering again moves to the end of its block; row 0 is selected
     // again whatever the user had chosen.
-    dialog->SelectRow(2);
-    ASSERT_EQ(dialog->SelectedRow(), 2);
+    dialog->Core().SelectRow(2);
+    ASSERT_EQ(dialog->Core().SelectedRow(), 2);
     Store(Appliance("ONE", 1), 1, 1);
-    dialog->OnDevicesChanged(1, 0);
+    dialog->Core().OnDevicesChanged(1, 0);
     EXPECT_EQ(Cell(0, 0), "TWO");
     EXPECT_EQ(Cell(1, 0), "ONE");
-    EXPECT_EQ(dialog->SelectedRow(), 0);
+    EXPECT_EQ(dialog->Core().SelectedRow(), 0);
 }
 
 TEST_F(DeviceListTest, EmptyTablesLeaveTheButtonsAlone) {
     Start();
-    dialog->OnDevicesChanged(1, 0);
+    dialog->Core().OnDevicesChanged(1, 0);
     EXPECT_EQ(RowCount(), 0);
-    EXPECT_TRUE(dialog->rowRefs().empty());
-    EXPECT_EQ(dialog->SelectedRow(), -1);
-    for (int id : CKESTRILDlg::kActionButtons) {
+    EXPECT_TRUE(dialog->Core().rowRefs().empty());
+    EXPECT_EQ(dialog->Core().SelectedRow(), -1);
+    for (int id : app::kActionButtons) {
         EXPECT_FALSE(dialog->Control(id)->isEnabled()) << id;
     }
 }
 
 TEST_F(DeviceListTest, TheAwaitedApplianceEndsTheAddressSetting) {
     Start();
-    dialog->StopSearch();
+    dialog->Core().StopSearch();
     const protocol::DeviceRecord awaited =
         Appliance("AWAITED", 7, protocol::FlagAdapters12 | protocol::FlagKind2Layout);
-    dialog->SetStatusTextId(114);
-    dialog->SetControlTextId(1011, 116);
-    ASSERT_EQ(dialog->OpenEndpoint(), 1);
-    dialog->BeginAddressSetting(awaited.GetBlock(Block::Adapter1).macAddress);
+    dialog->Core().SetStatusTextId(114);
+    dialog->Core().SetControlTextId(1011, 116);
+    ASSERT_EQ(dialog->Core().OpenEndpoint(), 1);
+    dialog->Core().BeginAddressSetting(awaited.GetBlock(Block::Adapter1).macAddress);
 
     Store(Appliance("OTHER", 8, protocol::FlagKind2Layout), 2, 2);
-    dialog->OnDevicesChanged(1, 0);
-    EXPECT_EQ(Inspect(*dialog).addressSetting(), 1);
-    EXPECT_EQ(Inspect(*dialog).endpointOpen(), 1);
-    EXPECT_EQ(dialog->SelectedRow(), 0);
+    dialog->Core().OnDevicesChanged(1, 0);
+    EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), 1);
+    EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 1);
+    EXPECT_EQ(dialog->Core().SelectedRow(), 0);
 
     Store(awaited, 2, 2);
-    dialog->OnDevicesChanged(1, 0);
-    EXPECT_EQ(dialog->SelectedRow(), 1);
-    EXPECT_EQ(Inspect(*dialog).addressSetting(), 0);
-    EXPECT_EQ(Inspect(*dialog).endpointOpen(), 0);
+    dialog->Core().OnDevicesChanged(1, 0);
+    EXPECT_EQ(dialog->Core().SelectedRow(), 1);
+    EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), 0);
+    EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 0);
     std::string status;
-    dialog->GetStatusText(status);
+    dialog->Core().GetStatusText(status);
     EXPECT_EQ(status, "");
     EXPECT_EQ(dialog->ControlText(1011), "設定(&S)");
 }
@@ -141,12 +141,12 @@ TEST_F(DeviceListTest, TheAwaitedApplianceEndsTheAddressSetting) {
 TEST_F(DeviceListTest, FirstStartUsesTheDefaultWidthsWhateverIsStored) {
     StoreViewValue(QStringLiteral("ColumnWidth00"), QStringLiteral("50"));
     Start();
-    ASSERT_EQ(Inspect(*dialog).defaultLayout(), 1);
+    ASSERT_EQ(Inspect(dialog->Core()).defaultLayout(), 1);
     dialog->show();
     dialog->resize(dialog->width() + 800 - dialog->List()->contentsRect().width(),
                    dialog->height());
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog->List()->contentsRect().width() == 800; }));
-    dialog->CreateColumns(100);
+    dialog->Core().CreateColumns(100);
     const std::vector<int> expected = {200, 176, 176, 176, 0, 0, 0, 0,
                                        200, 160, 160, 160, 0, 0, 0, 0};
     EXPECT_EQ(Widths(), expected);
@@ -171,7 +171,7 @@ TEST_F(DeviceListTest, StoredWidthsInRangeAreKept) {
             StoreViewValue(QStringLiteral("ColumnWidth00"), *c.stored);
         }
         Start();
-        ASSERT_EQ(Inspect(*dialog).defaultLayout(), 0);
+        ASSERT_EQ(Inspect(dialog->Core()).defaultLayout(), 0);
         const int defaultWidth = dialog->List()->contentsRect().width() * 25 / 100;
         EXPECT_EQ(Header()->sectionSize(0), c.width.value_or(defaultWidth))
             << c.stored.value_or(QStringLiteral("(missing)")).toStdString();
@@ -227,7 +227,7 @@ TEST_F(DeviceListTest, OrderAndWidthsLastFromOneRunToTheNext) {
     Header()->resizeSection(1, 0);
     // Rebuilds keep what the user made of the columns.
     Store(Appliance("ONE", 1), 1, 1);
-    dialog->OnDevicesChanged(1, 0);
+    dialog->Core().OnDevicesChanged(1, 0);
     const std::vector<int> order = Order();
     const std::vector<int> widths = Widths();
     EXPECT_EQ(order[0], 8);
@@ -235,7 +235,7 @@ TEST_F(DeviceListTest, OrderAndWidthsLastFromOneRunToTheNext) {
     dialog->done(QDialog::Accepted);
 
     Start();
-    ASSERT_EQ(Inspect(*dialog).defaultLayout(), 0);
+    ASSERT_EQ(Inspect(dialog->Core()).defaultLayout(), 0);
     EXPECT_EQ(Order(), order);
     std::vector<int> expected = widths;
     // Narrowed to 0, a column with a default width comes back at it.

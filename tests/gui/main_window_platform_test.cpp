@@ -169,9 +169,9 @@ TEST(MessageBoxTest, AnswersAndCaptions) {
         QMessageBox::Icon icon;
     };
     const Case cases[] = {
-        {MB_YESNO | MB_ICONEXCLAMATION, QStringLiteral("はい"), IDYES, QMessageBox::Warning},
-        {MB_YESNO | MB_ICONEXCLAMATION, QStringLiteral("いいえ"), IDNO, QMessageBox::Warning},
-        {MB_OK, QStringLiteral("OK"), IDOK, QMessageBox::NoIcon},
+        {kMbYesNo | kMbIconExclamation, QStringLiteral("はい"), kIdYes, QMessageBox::Warning},
+        {kMbYesNo | kMbIconExclamation, QStringLiteral("いいえ"), kIdNo, QMessageBox::Warning},
+        {kMbOk, QStringLiteral("OK"), kIdOk, QMessageBox::NoIcon},
     };
     for (const Case& c : cases) {
         QString caption;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/device_rows.h"
-#include "app/main_dialog.h"
+#include "app/qt/main_window.h"
 #include "main_window_fixture.h"
 #include "record_builder.h"
 
@@ -64,8 +64,8 @@ protected:
             return;
         }
         Start();
-        dialog->StopSearch();
-        ASSERT_EQ(dialog->OpenEndpoint(), 1);
+        dialog->Core().StopSearch();
+        ASSERT_EQ(dialog->Core().OpenEndpoint(), 1);
     }
     QAbstractItemModel* Model() const { return dialog->List()->model(); }
     QString Cell(int row, int column) const {
@@ -74,22 +74,23 @@ protected:
     void Run(const Step& step, uint32_t kindFlags) {
         switch (step.what) {
             case Step::Reply: {
-                const uint32_t flags =
-                    step.flags | (step.kind == 2 ? uint32_t{protocol::FlagKind2Layout} : 0u) | kindFlags;
+                const uint32_t flags = step.flags |
+                                       (step.kind == 2 ? uint32_t{protocol::FlagKind2Layout} : 0u) |
+                                       kindFlags;
                 const DeviceRecord record =
                     Appliance(step.mac, flags, ("NAS-" + std::to_string(step.mac)).c_str());
-                dialog->Client().StoreRecord(record.Image().data(), step.kind == 1 ? 1 : 2,
-                                             step.kind);
+                dialog->Core().Client().StoreRecord(record.Image().data(), step.kind == 1 ? 1 : 2,
+                                                    step.kind);
                 break;
             }
             case Step::Notify:
-                dialog->OnDevicesChanged(1, 0);
+                dialog->Core().OnDevicesChanged(1, 0);
                 break;
             case Step::Reopen:
-                ASSERT_EQ(dialog->OpenEndpoint(), 1);
+                ASSERT_EQ(dialog->Core().OpenEndpoint(), 1);
                 break;
             case Step::Await:
-                dialog->BeginAddressSetting(Adapter1Mac(step.mac));
+                dialog->Core().BeginAddressSetting(Adapter1Mac(step.mac));
                 break;
         }
     }
@@ -97,12 +98,13 @@ protected:
     // shows. `awaited` is the address awaited before the notification.
     void ExpectRebuilt(const std::optional<protocol::MacAddress>& awaited,
                        const std::string& where) {
-        std::array<std::vector<DeviceRecord>, 3> tables = {
-            dialog->Client().Table(1), dialog->Client().Table(2), dialog->Client().Table(3)};
+        std::array<std::vector<DeviceRecord>, 3> tables = {dialog->Core().Client().Table(1),
+                                                           dialog->Core().Client().Table(2),
+                                                           dialog->Core().Client().Table(3)};
         const DeviceRows rebuilt = BuildRows({&tables[0], &tables[1], &tables[2]}, awaited);
-        const CKESTRILDlg& window = *dialog;
-        ASSERT_EQ(window.rowRefs(), rebuilt.rowRefs) << where;
-        ASSERT_EQ(window.listedRecords(), rebuilt.listedRecords) << where;
+        const MainWindow& window = *dialog;
+        ASSERT_EQ(window.Core().rowRefs(), rebuilt.rowRefs) << where;
+        ASSERT_EQ(window.Core().listedRecords(), rebuilt.listedRecords) << where;
         ASSERT_EQ(Model()->rowCount(), static_cast<int>(rebuilt.rowRefs.size())) << where;
         for (size_t row = 0; row < rebuilt.rowRefs.size(); ++row) {
             const RowCells cells =
@@ -115,9 +117,10 @@ protected:
         }
         const int expectedSelection =
             rebuilt.rowRefs.empty() ? -1 : std::max(rebuilt.pendingRow, 0);
-        EXPECT_EQ(dialog->SelectedRow(), expectedSelection) << where;
+        EXPECT_EQ(dialog->Core().SelectedRow(), expectedSelection) << where;
         if (awaited) {
-            EXPECT_EQ(Inspect(*dialog).addressSetting(), rebuilt.pendingRow == -1 ? 1 : 0) << where;
+            EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), rebuilt.pendingRow == -1 ? 1 : 0)
+                << where;
         }
     }
 };
@@ -163,15 +166,15 @@ TEST_F(ListUpdateTest, EveryNotificationGivesTheRowsOfARebuild) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(dialog->OpenEndpoint(), 1);
-        dialog->EndAddressSetting();
-        ASSERT_EQ(dialog->OpenEndpoint(), 1);
-        dialog->OnDevicesChanged(1, 0);
+        ASSERT_EQ(dialog->Core().OpenEndpoint(), 1);
+        dialog->Core().EndAddressSetting();
+        ASSERT_EQ(dialog->Core().OpenEndpoint(), 1);
+        dialog->Core().OnDevicesChanged(1, 0);
         QSignalSpy resets(Model(), &QAbstractItemModel::modelReset);
         std::optional<protocol::MacAddress> awaited;
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& step = c.steps[i];
-            const bool waiting = Inspect(*dialog).addressSetting() != 0;
+            const bool waiting = Inspect(dialog->Core()).addressSetting() != 0;
             Run(step, c.kindFlags);
             if (step.what == Step::Await) {
                 awaited = Adapter1Mac(step.mac);
@@ -187,7 +190,7 @@ TEST_F(ListUpdateTest, EveryNotificationGivesTheRowsOfARebuild) {
 TEST_F(ListUpdateTest, RebuildsLeaveTheListWhereTheUserScrolledIt) {
     for (uint8_t mac = 1; mac <= 60; ++mac) {
         Run(Reply(2, mac), 0);
-        dialog->OnDevicesChanged(1, 0);
+        dialog->Core().OnDevicesChanged(1, 0);
     }
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
@@ -203,34 +206,37 @@ TEST_F(ListUpdateTest, RebuildsLeaveTheListWhereTheUserScrolledIt) {
     // Rows above, at and below the view; a reply replacing a listed one.
     for (const Step& step : {Reply(1, 100), Reply(2, 61), Reply(2, 30), Reply(3, 101)}) {
         Run(step, 0);
-        dialog->OnDevicesChanged(1, 0);
+        dialog->Core().OnDevicesChanged(1, 0);
         QCoreApplication::processEvents();
         EXPECT_EQ(across->value(), acrossValue);
         EXPECT_EQ(down->value(), downValue);
     }
-    EXPECT_EQ(dialog->SelectedRow(), 0);
+    EXPECT_EQ(dialog->Core().SelectedRow(), 0);
 }
 
 TEST_F(ListUpdateTest, ARowKeepsItsCellsWhenItsRecordIsEdited) {
     Run(Reply(1, 1), 0);
     Run(Reply(1, 2), 0);
-    dialog->OnDevicesChanged(1, 0);
+    dialog->Core().OnDevicesChanged(1, 0);
     const QString shown = Cell(0, kAddress1Column);
     ASSERT_TRUE(shown.startsWith(QStringLiteral("10.1.0.1 "))) << shown.toStdString();
 
     // As the temporary address flow writes its address into the record.
-    DeviceRecord& record = dialog->listedRecords()[0][0];
+    const DeviceRecord original = dialog->Core().listedRecords()[0][0];
+    DeviceRecord record = original;
     protocol::AddressBlock primary = record.GetBlock(Block::Primary);
     primary.address = Ip(192, 168, 9, 9);
     record.SetBlock(Block::Primary, primary);
+    ASSERT_TRUE(dialog->Core().WriteBackRecord(dialog->Core().ListGeneration(),
+                                               dialog->Core().rowRefs()[0], original, record));
     EXPECT_EQ(Cell(0, kAddress1Column), shown);
 
     // The next reply's rebuild takes the records from the tables again.
     Run(Reply(3, 3), 0);
-    dialog->OnDevicesChanged(1, 0);
+    dialog->Core().OnDevicesChanged(1, 0);
     EXPECT_EQ(Cell(0, kAddress1Column), shown);
-    const CKESTRILDlg& window = *dialog;
-    EXPECT_EQ(window.listedRecords()[0][0], dialog->Client().Table(1)[0]);
+    const MainWindow& window = *dialog;
+    EXPECT_EQ(window.Core().listedRecords()[0][0], dialog->Core().Client().Table(1)[0]);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <QTreeView>
 #include <string>
 
-#include "app/main_dialog.h"
+#include "app/qt/main_window.h"
 #include "discovery_udp_peer.h"
 #include "main_window_fixture.h"
 #include "protocol/host_conf_packet.h"
@@ -33,11 +33,11 @@ protected:
 
     std::string Status() const {
         std::string text;
-        dialog->GetStatusText(text);
+        dialog->Core().GetStatusText(text);
         return text;
     }
     bool ActionButtonsEnabled() const {
-        for (int id : CKESTRILDlg::kActionButtons) {
+        for (int id : app::kActionButtons) {
             if (!dialog->Control(id)->isEnabled()) {
                 return false;
             }
@@ -45,7 +45,7 @@ protected:
         return true;
     }
     bool ActionButtonsDisabled() const {
-        for (int id : CKESTRILDlg::kActionButtons) {
+        for (int id : app::kActionButtons) {
             if (dialog->Control(id)->isEnabled()) {
                 return false;
             }
@@ -55,16 +55,16 @@ protected:
     void ExpectIdle() const {
         EXPECT_EQ(dialog->ControlText(1001), "再検索(&R)");
         EXPECT_EQ(Status(), "");
-        EXPECT_EQ(Inspect(*dialog).ticksLeft(), 0);
-        EXPECT_EQ(Inspect(*dialog).endpointOpen(), 0);
-        EXPECT_EQ(Inspect(*dialog).tickTimer(), 0);
+        EXPECT_EQ(Inspect(dialog->Core()).ticksLeft(), 0);
+        EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 0);
+        EXPECT_EQ(Inspect(dialog->Core()).tickTimer(), 0);
     }
     void ExpectSearching() const {
         EXPECT_EQ(dialog->ControlText(1001), "検索中止(&C)");
         EXPECT_EQ(Status(), kSearching);
-        EXPECT_EQ(Inspect(*dialog).ticksLeft(), 10);
-        EXPECT_EQ(Inspect(*dialog).endpointOpen(), 1);
-        EXPECT_NE(Inspect(*dialog).tickTimer(), 0);
+        EXPECT_EQ(Inspect(dialog->Core()).ticksLeft(), 10);
+        EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 1);
+        EXPECT_NE(Inspect(dialog->Core()).tickTimer(), 0);
         EXPECT_TRUE(ActionButtonsDisabled());
     }
     void StoreAppliance(uint8_t macTail) {
@@ -73,7 +73,7 @@ protected:
                 .Name("NAS")
                 .Mac(protocol::Block::Primary, {0, 0x90, 0xFE, 0, 0, macTail})
                 .Build();
-        dialog->Client().StoreRecord(record.Image().data(), 1, 1);
+        dialog->Core().Client().StoreRecord(record.Image().data(), 1, 1);
     }
 };
 
@@ -81,31 +81,31 @@ TEST_F(SearchCycleTest, StartsSearchingAndIdlesAfterTheTenthTick) {
     ExpectSearching();
     std::string expected = kSearching;
     for (int tick = 1; tick < 10; ++tick) {
-        dialog->OnTimer(Inspect(*dialog).tickTimer());
+        dialog->Core().OnTimer(Inspect(dialog->Core()).tickTimer());
         expected += kDot;
         EXPECT_EQ(Status(), expected) << "tick " << tick;
-        EXPECT_EQ(Inspect(*dialog).ticksLeft(), 10 - tick);
-        EXPECT_NE(Inspect(*dialog).tickTimer(), 0);
+        EXPECT_EQ(Inspect(dialog->Core()).ticksLeft(), 10 - tick);
+        EXPECT_NE(Inspect(dialog->Core()).tickTimer(), 0);
     }
-    dialog->OnTimer(Inspect(*dialog).tickTimer());
+    dialog->Core().OnTimer(Inspect(dialog->Core()).tickTimer());
     ExpectIdle();
     // No appliance answered.
     EXPECT_TRUE(ActionButtonsDisabled());
     EXPECT_EQ(dialog->List()->model()->rowCount(), 0);
 
     // A tick that comes when nothing runs stops what is stopped.
-    dialog->OnTimer(0);
+    dialog->Core().OnTimer(0);
     ExpectIdle();
 }
 
 TEST_F(SearchCycleTest, TheTimerTicksOnItsOwn) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return Status() == kSearching + kDot; }, 5000));
-    EXPECT_EQ(Inspect(*dialog).ticksLeft(), 9);
+    EXPECT_EQ(Inspect(dialog->Core()).ticksLeft(), 9);
 }
 
 TEST_F(SearchCycleTest, ReSearchStopsAtOnceAndStartsAfresh) {
     StoreAppliance(1);
-    dialog->OnDevicesChanged(1, 0);
+    dialog->Core().OnDevicesChanged(1, 0);
     ASSERT_EQ(dialog->List()->model()->rowCount(), 1);
     ASSERT_TRUE(ActionButtonsEnabled());
 
@@ -120,8 +120,8 @@ TEST_F(SearchCycleTest, ReSearchStopsAtOnceAndStartsAfresh) {
     ExpectSearching();
     EXPECT_EQ(dialog->List()->model()->rowCount(), 0);
     // The references behind the last rows stay until the first reply.
-    EXPECT_EQ(dialog->rowRefs().size(), 1u);
-    EXPECT_TRUE(dialog->Client().Table(1).empty());
+    EXPECT_EQ(dialog->Core().rowRefs().size(), 1u);
+    EXPECT_TRUE(dialog->Core().Client().Table(1).empty());
 }
 
 TEST_F(SearchCycleTest, MnemonicsPressTheButtons) {
@@ -130,52 +130,52 @@ TEST_F(SearchCycleTest, MnemonicsPressTheButtons) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
     // While the action buttons are disabled, &C is only 検索中止.
     QTest::keyClick(dialog.get(), Qt::Key_C, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(*dialog).ticksLeft() == 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(dialog->Core()).ticksLeft() == 0; }, 2000));
     ExpectIdle();
     QTest::keyClick(dialog.get(), Qt::Key_R, Qt::AltModifier);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(*dialog).ticksLeft() == 10; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(dialog->Core()).ticksLeft() == 10; }, 2000));
     ExpectSearching();
     QTest::keyClick(dialog.get(), Qt::Key_X, Qt::AltModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->isVisible(); }, 2000));
 }
 
 TEST_F(SearchCycleTest, AddressSettingCyclesFifteenDotsAndRepeatsTheSearch) {
-    dialog->StopSearch();
+    dialog->Core().StopSearch();
     // As the temporary address flow enters the state.
-    dialog->SetStatusTextId(114);
-    dialog->SetControlTextId(1011, 116);
-    ASSERT_EQ(dialog->OpenEndpoint(), 1);
-    dialog->BeginAddressSetting({0, 0x90, 0xFE, 0, 0, 0x7F});
+    dialog->Core().SetStatusTextId(114);
+    dialog->Core().SetControlTextId(1011, 116);
+    ASSERT_EQ(dialog->Core().OpenEndpoint(), 1);
+    dialog->Core().BeginAddressSetting({0, 0x90, 0xFE, 0, 0, 0x7F});
 
     for (int round = 0; round < 2; ++round) {
         for (int dots = 1; dots <= 15; ++dots) {
-            dialog->OnTimer(Inspect(*dialog).tickTimer());
+            dialog->Core().OnTimer(Inspect(dialog->Core()).tickTimer());
             std::string expected = kSetting;
             for (int i = 0; i < dots; ++i) {
                 expected += kDot;
             }
             ASSERT_EQ(Status(), expected) << "round " << round << ", " << dots << " dots";
-            ASSERT_NE(Inspect(*dialog).tickTimer(), 0);
+            ASSERT_NE(Inspect(dialog->Core()).tickTimer(), 0);
         }
-        dialog->OnTimer(Inspect(*dialog).tickTimer());
+        dialog->Core().OnTimer(Inspect(dialog->Core()).tickTimer());
         ASSERT_EQ(Status(), kSetting);
     }
-    EXPECT_EQ(Inspect(*dialog).endpointOpen(), 1);
-    EXPECT_EQ(Inspect(*dialog).addressSetting(), 1);
+    EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 1);
+    EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), 1);
 
-    dialog->EndAddressSetting();
-    EXPECT_EQ(Inspect(*dialog).addressSetting(), 0);
+    dialog->Core().EndAddressSetting();
+    EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), 0);
     EXPECT_EQ(Status(), "");
     EXPECT_EQ(dialog->ControlText(1011), "設定(&S)");
-    EXPECT_EQ(Inspect(*dialog).endpointOpen(), 0);
-    EXPECT_EQ(Inspect(*dialog).tickTimer(), 0);
+    EXPECT_EQ(Inspect(dialog->Core()).endpointOpen(), 0);
+    EXPECT_EQ(Inspect(dialog->Core()).tickTimer(), 0);
     for (int id : {1000, 1001, 1012, 1023, 1024}) {
         EXPECT_TRUE(dialog->Control(id)->isEnabled()) << id;
     }
 }
 
 TEST_F(SearchCycleTest, RepliesOnTheSocketFillTheList) {
-    const uint16_t port = testing_support::LocalPort(dialog->Client().Socket());
+    const uint16_t port = testing_support::LocalPort(dialog->Core().Client().Socket());
     testing_support::UdpPeer appliance;
     testing::internal::CaptureStdout();
     const auto record = [](const char* name, uint8_t tail) {
@@ -196,11 +196,11 @@ TEST_F(SearchCycleTest, RepliesOnTheSocketFillTheList) {
     QAbstractItemModel* model = dialog->List()->model();
     EXPECT_EQ(model->index(0, 0).data().toString(), "ALPHA");
     EXPECT_TRUE(model->index(1, 1).data().toString().startsWith("192.168.0.11 "));
-    EXPECT_EQ(dialog->SelectedRow(), 0);
+    EXPECT_EQ(dialog->Core().SelectedRow(), 0);
     EXPECT_TRUE(ActionButtonsEnabled());
 
     // Once stopped, the socket is gone: nothing more arrives.
-    dialog->StopSearch();
+    dialog->Core().StopSearch();
     appliance.SendTo(port, protocol::BuildReply(1, record("GAMMA", 12)));
     QTest::qWait(100);
     EXPECT_EQ(model->rowCount(), 2);

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QTreeView>
 
-#include "app/list_columns.h"
-#include "app/main_dialog.h"
+#include "app/qt/column_menu.h"
+#include "app/qt/main_window.h"
 #include "main_window_fixture.h"
 #include "record_builder.h"
 
@@ -36,12 +36,12 @@ protocol::DeviceRecord Appliance(const char* name, uint32_t address, uint8_t mac
 class SortedListTest : public testing_support::MainWindowTest {
 protected:
     void Store(const protocol::DeviceRecord& record) {
-        dialog->Client().StoreRecord(record.Image().data(), 1, 1);
+        dialog->Core().Client().StoreRecord(record.Image().data(), 1, 1);
     }
     // The rebuild of a devices-changed message, and whatever the window's
     // loop has queued meanwhile.
     void Deliver() {
-        dialog->OnDevicesChanged(1, 0);
+        dialog->Core().OnDevicesChanged(1, 0);
         QCoreApplication::processEvents();
     }
     QHeaderView* Header() const { return dialog->List()->header(); }
@@ -53,12 +53,13 @@ protected:
     }
     // The appliance the actions would take: the selected row's reference.
     std::string Selected() const {
-        const int row = dialog->SelectedRow();
+        const int row = dialog->Core().SelectedRow();
         if (row < 0) {
             return "(none)";
         }
-        const protocol::ListRowRef ref = dialog->rowRefs()[static_cast<size_t>(row)];
-        return dialog->listedRecords()[ref.recordKind - 1][ref.index].Text(protocol::kHostName);
+        const protocol::ListRowRef ref = dialog->Core().rowRefs()[static_cast<size_t>(row)];
+        return dialog->Core().listedRecords()[ref.recordKind - 1][ref.index].Text(
+            protocol::kHostName);
     }
     std::string ShownFirst() const {
         return dialog->List()->model()->index(0, 0).data().toString().toStdString();
@@ -85,7 +86,7 @@ protected:
 TEST_F(SortedListTest, SelectionAndTheAwaitedRowNameTheirApplianceThroughTheSort) {
     Start();
     dialog->show();
-    dialog->StopSearch();
+    dialog->Core().StopSearch();
     Store(Appliance("FIRST", Ip(10, 1, 0, 30), 1));
     Store(Appliance("SECOND", Ip(10, 1, 0, 4), 2));
     Store(Appliance("THIRD", Ip(10, 1, 0, 200), 3));
@@ -95,7 +96,7 @@ TEST_F(SortedListTest, SelectionAndTheAwaitedRowNameTheirApplianceThroughTheSort
     ClickHeader(kAddress1);
     EXPECT_EQ(ShownFirst(), "SECOND");
     EXPECT_EQ(Selected(), "FIRST");
-    dialog->SelectRow(2);
+    dialog->Core().SelectRow(2);
     EXPECT_EQ(Selected(), "THIRD");
     ClickHeader(kAddress1);
     EXPECT_EQ(ShownFirst(), "THIRD");
@@ -108,23 +109,23 @@ TEST_F(SortedListTest, SelectionAndTheAwaitedRowNameTheirApplianceThroughTheSort
 
     // The awaited appliance's row is selected through the sort too.
     // (Opening the endpoint empties the tables.)
-    ASSERT_EQ(dialog->OpenEndpoint(), 1);
+    ASSERT_EQ(dialog->Core().OpenEndpoint(), 1);
     const protocol::DeviceRecord awaited = Appliance("AWAITED", Ip(10, 1, 0, 100), 9);
-    dialog->BeginAddressSetting(awaited.GetBlock(Block::Primary).macAddress);
+    dialog->Core().BeginAddressSetting(awaited.GetBlock(Block::Primary).macAddress);
     Store(Appliance("FIRST", Ip(10, 1, 0, 30), 1));
     Store(Appliance("SECOND", Ip(10, 1, 0, 4), 2));
     Store(Appliance("THIRD", Ip(10, 1, 0, 200), 3));
     Deliver();
-    EXPECT_EQ(Inspect(*dialog).addressSetting(), 1);
+    EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), 1);
     Store(awaited);
-    dialog->OnDevicesChanged(1, 0);
+    dialog->Core().OnDevicesChanged(1, 0);
     // Descending by address: THIRD, AWAITED, FIRST, SECOND.
     EXPECT_EQ(dialog->List()->model()->index(1, 0).data().toString(), "AWAITED");
     EXPECT_EQ(Selected(), "AWAITED");
-    EXPECT_EQ(Inspect(*dialog).addressSetting(), 0);
+    EXPECT_EQ(Inspect(dialog->Core()).addressSetting(), 0);
     // The rebuilds still queued select row 0 again, as every rebuild does.
     QCoreApplication::processEvents();
-    dialog->SelectRow(3);
+    dialog->Core().SelectRow(3);
 
     HeaderMenuItem(QString::fromUtf8(kOwnOrderText));
     EXPECT_EQ(Header()->sortIndicatorSection(), -1);
@@ -135,7 +136,7 @@ TEST_F(SortedListTest, SelectionAndTheAwaitedRowNameTheirApplianceThroughTheSort
 TEST_F(SortedListTest, AColumnOpenedFromTheHeaderMenuFitsItsContents) {
     Start();
     dialog->show();
-    dialog->StopSearch();
+    dialog->Core().StopSearch();
     Store(Appliance("ONE", Ip(10, 1, 0, 1), 1));
     Deliver();
     ASSERT_EQ(Header()->sectionSize(kWorkgroup), 0);

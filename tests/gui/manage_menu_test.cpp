@@ -12,7 +12,7 @@
 
 #include "action_window_double.h"
 #include "actions/device_actions.h"
-#include "actions/remote_desktop.h"
+#include "actions/qt/remote_desktop.h"
 #include "fake_desktop.h"
 #include "main_window_support.h"
 #include "record_builder.h"
@@ -25,6 +25,10 @@ using protocol::Block;
 using protocol::DeviceRecord;
 using protocol::FlagRemoteDesktop;
 using Runs = std::vector<std::vector<std::string>>;
+using app::OfferDuvavi;
+using app::OfferRavarOdor;
+using app::OfferRemoteDesktop;
+using app::OfferWebUi;
 using testing_support::ActionWindowDouble;
 using testing_support::FakeDesktop;
 using testing_support::Ip;

@@ -21,11 +21,11 @@ TEST(MessageBoxAnswers, AYesNoQuestionIsAnsweredOnlyByItsButtons) {
         int answer;
     };
     for (const Case& c : {
-             Case{"yes/no, Escape", MB_YESNO | MB_ICONEXCLAMATION, true, QMessageBox::Yes, true,
-                  IDYES},
-             Case{"yes/no, close button", MB_YESNO, false, QMessageBox::No, true, IDNO},
-             Case{"OK box, Escape", MB_OK, true, QMessageBox::Ok, false, IDOK},
-             Case{"OK box, close button", MB_OK, false, QMessageBox::Ok, false, IDOK},
+             Case{"yes/no, Escape", kMbYesNo | kMbIconExclamation, true, QMessageBox::Yes, true,
+                  kIdYes},
+             Case{"yes/no, close button", kMbYesNo, false, QMessageBox::No, true, kIdNo},
+             Case{"OK box, Escape", kMbOk, true, QMessageBox::Ok, false, kIdOk},
+             Case{"OK box, close button", kMbOk, false, QMessageBox::Ok, false, kIdOk},
          }) {
         int step = 0;
         bool stayed = false;

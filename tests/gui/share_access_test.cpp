@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "action_window_double.h"
-#include "actions/file_manager.h"
+#include "actions/qt/file_manager.h"
 #include "actions/selected_device.h"
 #include "fake_desktop.h"
 #include "record_builder.h"

@@ -25,9 +25,12 @@
 
 #include "actions/manage_menu.h"
 #include "address/ip_adr_dialog.h"
+#include "address/qt/ip_adr_window.h"
+#include "address/qt/qt_dialog_runner.h"
+#include "address/qt/search_ip_window.h"
 #include "address/search_ip_dialog.h"
-#include "app/about_dialog.h"
 #include "app/device_rows.h"
+#include "app/qt/about_dialog.h"
 #include "free_address_prober.h"
 #include "main_window_fixture.h"
 #include "platform/qt/message_box.h"
@@ -174,13 +177,18 @@ TEST_P(TranslationTest, EveryDialogSpeaksTheLanguageAndItsCaptionsFit) {
     net::AdapterInfo adapter;
     adapter.address = 0xC0A80114;     // 192.168.1.20
     adapter.subnetMask = 0xFFFFFF00;  // /24
-    address::CIpAdrDlg addressDialog(&adapter, nullptr,
-                                     std::make_shared<address::testing::ScriptedProber>());
-    addressDialog.OnInitDialog();
+    address::QtDialogRunner runner;
+    address::CIpAdrDlg addressLogic(&adapter, runner,
+                                    std::make_shared<address::testing::ScriptedProber>());
+    address::IpAdrWindow addressDialog(addressLogic, nullptr);
+    addressDialog.InitDialog();
     ExpectTextsShown(&addressDialog, "ip-address", language);
 
     auto release = std::make_shared<std::atomic<bool>>(false);
-    address::CSearchIpDlg search(1, 0xC0A80114, 0xFFFFFF00, 1, 2000, nullptr, HeldProber(release));
+    address::CSearchIpDlg searchLogic(1, 0xC0A80114, 0xFFFFFF00, 1, 2000, runner,
+                                      HeldProber(release));
+    address::SearchIpWindow search(searchLogic, nullptr);
+    search.InitDialog();
     ExpectTextsShown(&search, "free-address-search", language);
     *release = true;
     search.reject();
@@ -189,7 +197,7 @@ TEST_P(TranslationTest, EveryDialogSpeaksTheLanguageAndItsCaptionsFit) {
 TEST_P(TranslationTest, TheManagementMenuSpeaksTheLanguage) {
     const std::string language = GetParam();
     LanguageScope scope(language);
-    QWidget owner;
+    platform::TemplateDialog owner(nullptr, 100, 100);
     QStringList items;
     testing_support::ModalAnswerer answer([&items](QWidget* shown) {
         if (auto* menu = qobject_cast<QMenu*>(shown)) {
@@ -202,9 +210,9 @@ TEST_P(TranslationTest, TheManagementMenuSpeaksTheLanguage) {
         }
         return true;
     });
-    actions::ShowManageMenu(&owner, 0, 0,
-                            actions::OfferWebUi | actions::OfferRavarOdor | actions::OfferDuvavi |
-                                actions::OfferRemoteDesktop);
+    actions::ShowManageMenu(
+        owner, 0, 0,
+        app::OfferWebUi | app::OfferRavarOdor | app::OfferDuvavi | app::OfferRemoteDesktop);
     ASSERT_EQ(items.size(), 4);
     for (const QString& item : items) {
         EXPECT_EQ(HasJapanese(item), language == "ja") << item.toStdString();

@@ -5,7 +5,7 @@ if(NORVANE_GUI)
         LABELS lab TIMEOUT 90)
     # SMB servers in lab namespaces, for the share tests and benchmark.
     add_library(norvane_smb_lab STATIC ${CMAKE_CURRENT_LIST_DIR}/smb_server.cpp)
-    target_link_libraries(norvane_smb_lab PUBLIC norvane_lab_fixture norvane_actions)
+    target_link_libraries(norvane_smb_lab PUBLIC norvane_lab_fixture norvane_actions_qt)
     # One test binary per lab of SMB servers: the SMB thread stays in the
     # network namespace it started in.
     norvane_test(NAME share_lab_test

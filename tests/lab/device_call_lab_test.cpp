@@ -9,7 +9,7 @@
 #include <QTreeView>
 #include <string>
 
-#include "app/main_dialog.h"
+#include "app/qt/main_window.h"
 #include "main_window_support.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
@@ -48,12 +48,12 @@ TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
     InsideNamespace host(lab->Namespace("host"));
     ASSERT_TRUE(host.ok());
 
-    app::CKESTRILDlg window;
+    app::MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
     QAbstractItemModel* model = window.List()->model();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, 5000));
-    auto* call = static_cast<QPushButton*>(window.Control(app::CKESTRILDlg::kNasCallButton));
+    auto* call = static_cast<QPushButton*>(window.Control(app::kNasCallButton));
 
     const struct {
         int row;
@@ -61,7 +61,7 @@ TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
     } cases[] = {{0, "call CALL-ONE 1"}, {1, "call CALL-TWO 2"}, {2, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        window.SelectRow(c.row);
+        window.Core().SelectRow(c.row);
         std::string message;
         const testing_support::ModalAnswerer answerer([&message](QWidget* shown) {
             if (auto* box = qobject_cast<QMessageBox*>(shown)) {
@@ -83,9 +83,9 @@ TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
         }
         // The search was stopped first and no search runs afterwards.
         std::string status;
-        window.GetStatusText(status);
+        window.Core().GetStatusText(status);
         EXPECT_EQ(status, "");
-        EXPECT_EQ(window.ControlText(app::CKESTRILDlg::kReSearchButton), "再検索(&R)");
+        EXPECT_EQ(window.ControlText(app::kReSearchButton), "再検索(&R)");
     }
     // Every call went by unicast: the watcher on the same network heard no
     // call packet (the two search broadcasts at start are all it hears).

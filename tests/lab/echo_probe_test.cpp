@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "net/echo_probe.h"
 #include "tests/lab/echo_probe_lab.h"
@@ -161,6 +162,27 @@ TEST_P(EchoProbeLabTest, UnusedAddressWithFastResolutionTimesOutAtOnce) {
     EXPECT_EQ(outcome.error, kWsaEtimedout);
     // Our own stack's host-unreachable ends the wait, long before the time-out.
     EXPECT_LT(outcome.elapsed, std::chrono::milliseconds(5000));
+}
+
+TEST_P(EchoProbeLabTest, CancelEndsTheWaitLongBeforeTheTimeOut) {
+    InHost([] {
+        EchoCancel cancel;
+        int error = -1;
+        std::thread canceller([&cancel] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            cancel.Cancel();
+        });
+        const Clock::time_point start = Clock::now();
+        const int result = EchoProbe(inet_addr(EchoLab::kSilent), 5000, &error, &cancel);
+        const Clock::duration elapsed = Clock::now() - start;
+        canceller.join();
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(error, 0);
+        EXPECT_LT(elapsed, std::chrono::milliseconds(3000));
+        // A cancel holds for every later request.
+        EXPECT_EQ(EchoProbe(inet_addr(EchoLab::kLive), 2000, &error, &cancel), 0);
+        EXPECT_EQ(error, 0);
+    });
 }
 
 TEST_P(EchoProbeLabTest, WithoutErrorPointerTheResultsStay) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_dialog.h"
-#include "tests/gui/main_window_inspector.h"
+#include "app/qt/main_window.h"
 #include "tests/lab/lab_fixture.h"
+#include "tests/support/main_window_inspector.h"
 #include "tests/support/qt/main_window_support.h"
 
 namespace norvane::lab {
@@ -42,13 +42,14 @@ TEST(MainWindowLab, ListsEveryKindAndIdlesAfterTenTicks) {
     InsideNamespace host(lab->Namespace("host"));
     ASSERT_TRUE(host.ok());
 
-    app::CKESTRILDlg dialog;
+    app::MainWindow dialog;
     testing::internal::CaptureStdout();
     ASSERT_TRUE(dialog.OnInitDialog());
     dialog.show();
     QAbstractItemModel* model = dialog.List()->model();
     const bool listed = QTest::qWaitFor([&] { return model->rowCount() == 3; }, 5000);
-    const bool idle = QTest::qWaitFor([&] { return Inspect(dialog).ticksLeft() == 0; }, 15000);
+    const bool idle =
+        QTest::qWaitFor([&] { return Inspect(dialog.Core()).ticksLeft() == 0; }, 15000);
     std::fflush(stdout);
     const std::string trace = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(listed);
@@ -58,7 +59,7 @@ TEST(MainWindowLab, ListsEveryKindAndIdlesAfterTenTicks) {
               "OnReceive get tergetpacket\nOnReceive get tergetpacket\n"
               "OnReceive get tergetpacket\n");
     const std::vector<protocol::ListRowRef> refs = {{1, 1, 0}, {2, 2, 0}, {2, 3, 0}};
-    EXPECT_EQ(dialog.rowRefs(), refs);
+    EXPECT_EQ(dialog.Core().rowRefs(), refs);
     const char* names[] = {"NAS-ONE", "KTR-TWO", "ARRAY3"};
     const char* addresses[] = {"10.1.0.11 ", "10.1.0.12 ", "10.1.0.13 "};
     for (int row = 0; row < 3; ++row) {
@@ -67,15 +68,15 @@ TEST(MainWindowLab, ListsEveryKindAndIdlesAfterTenTicks) {
             << model->index(row, 1).data().toString().toStdString();
         EXPECT_TRUE(model->index(row, 14).data().toString().isEmpty());
     }
-    EXPECT_EQ(dialog.SelectedRow(), 0);
-    for (int id : app::CKESTRILDlg::kActionButtons) {
+    EXPECT_EQ(dialog.Core().SelectedRow(), 0);
+    for (int id : app::kActionButtons) {
         EXPECT_TRUE(dialog.Control(id)->isEnabled()) << id;
     }
     std::string status;
-    dialog.GetStatusText(status);
+    dialog.Core().GetStatusText(status);
     EXPECT_EQ(status, "");
     EXPECT_EQ(dialog.ControlText(1001), "再検索(&R)");
-    EXPECT_EQ(Inspect(dialog).endpointOpen(), 0);
+    EXPECT_EQ(Inspect(dialog.Core()).endpointOpen(), 0);
 }
 
 }  // namespace

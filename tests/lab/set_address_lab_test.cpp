@@ -125,6 +125,56 @@ TEST_F(SetAddressLab, AddressInUseOrUnknownApplianceSendsNothing) {
     }
 }
 
+TEST_F(SetAddressLab, AddressesThatCutTheApplianceOffAreRefusedWithNothingSent) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{kFarOneMac, "10.1.0.0/24"}, "10.1.0.0 is the address of the network 10.1.0.0/24 itself"},
+        {{kFarOneMac, "10.1.0.0/24", "--no-check"}, "the network 10.1.0.0/24 itself"},
+        {{kFarOneMac, "10.1.0.255/24"}, "10.1.0.255 is the broadcast address of 10.1.0.0/24"},
+        {{kFarOneMac, "255.255.255.255/32"}, "the broadcast address of every network"},
+        {{kFarOneMac, "224.0.0.1/24"}, "224.0.0.1 is a multicast address"},
+        {{kFarOneMac, "127.0.0.1/8"}, "127.0.0.1 is a loopback address"},
+        {{kFarOneMac, "10.1.0.1/24"}, "10.1.0.1 is an address of this computer"},
+        {{kFarOneMac, "10.1.0.77/0"}, "the mask 0.0.0.0 (/0) leaves no network"},
+        {{kFarOneMac, "10.1.0.77/24", "--gateway", "192.168.50.1"},
+         "the gateway 192.168.50.1 is outside the network 10.1.0.0/24"},
+        {{kFarOneMac, "10.1.0.77/24", "--gateway", "10.1.0.77"}, "is the address itself"},
+        {{kFarOneMac, "8.8.8.8/24"}, "no local interface on 8.8.8.0/24"},
+        {{kFarOneMac, "8.8.8.8/24", "--no-check"}, "no local interface on 8.8.8.0/24"},
+        {{"00:00:00:00:00:00", "10.1.0.77/24", "--no-check"},
+         "00:00:00:00:00:00 is no appliance's hardware address"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--set-address"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string output;
+        EXPECT_EQ(Find(args, &output), 1) << c.args[1];
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.args[1] << ": " << output;
+        // Not even the search for the appliance goes out.
+        Captured packet;
+        EXPECT_FALSE(capture->Next(&packet, 300)) << c.args[1];
+        EXPECT_EQ(SimLine(100), "(no line)") << c.args[1];
+    }
+}
+
+TEST_F(SetAddressLab, RequestTheApplianceNeverTakesIsAFailure) {
+    // Searches reach the appliance; set-address requests (653 bytes) do not.
+    ASSERT_TRUE(lab->Exec("s1",
+                          "echo 'table inet deaf { chain in { type filter hook input priority 0; "
+                          "udp dport 2010 udp length > 200 drop; }; }' | nft -f -"));
+    std::string output;
+    EXPECT_EQ(Find({"--set-address", kFarOneMac, "10.1.0.77/24", "--no-check", "--seconds", "2"},
+                   &output),
+              1);
+    EXPECT_EQ(SimLine(500), "(no line)");
+    EXPECT_NE(output.find("did not take the request: within 2 s it answered with 192.168.50.11, "
+                          "not 10.1.0.77"),
+              std::string::npos)
+        << output;
+}
+
 TEST_F(SetAddressLab, ApplianceThatNeverAnswersAgainEndsInTime) {
     // The appliances' first reply passes, every later one is dropped.
     ASSERT_TRUE(lab->Exec("s1",

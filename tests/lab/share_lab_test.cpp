@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "action_window_double.h"
-#include "actions/connect_dialog.h"
+#include "actions/qt/connect_dialog.h"
+#include "actions/qt/share_probe.h"
 #include "actions/selected_device.h"
 #include "actions/share_access.h"
-#include "actions/share_probe.h"
-#include "app/main_dialog.h"
+#include "app/qt/main_window.h"
 #include "fake_desktop.h"
 #include "main_window_support.h"
 #include "record_builder.h"
@@ -79,13 +79,13 @@ TEST(ShareLab, ConnectDialogOffersPublicOrTheRootWithinItsTime) {
     ASSERT_TRUE(host.ok());
     ASSERT_TRUE(WaitForSmb("10.1.0.11") && WaitForSmb("10.1.0.12"));
 
-    app::CKESTRILDlg window;
+    app::MainWindow window;
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
     QAbstractItemModel* model = window.List()->model();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 4; }, 5000));
-    auto* mount = static_cast<QPushButton*>(window.Control(app::CKESTRILDlg::kMountButton));
-    auto* reSearch = static_cast<QPushButton*>(window.Control(app::CKESTRILDlg::kReSearchButton));
+    auto* mount = static_cast<QPushButton*>(window.Control(app::kMountButton));
+    auto* reSearch = static_cast<QPushButton*>(window.Control(app::kReSearchButton));
 
     const struct {
         const char* name;
@@ -106,7 +106,7 @@ TEST(ShareLab, ConnectDialogOffersPublicOrTheRootWithinItsTime) {
             }
         }
         ASSERT_NE(row, -1);
-        window.SelectRow(row);
+        window.Core().SelectRow(row);
         std::string remoteName;
         bool waitCursor = false;
         qint64 toDialogMs = -1;
@@ -136,7 +136,7 @@ TEST(ShareLab, ConnectDialogOffersPublicOrTheRootWithinItsTime) {
         EXPECT_TRUE(waitCursor);
         EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
         EXPECT_LT(watch.LongestMs(), 500);
-        EXPECT_EQ(window.ControlText(app::CKESTRILDlg::kReSearchButton), "再検索(&R)");
+        EXPECT_EQ(window.ControlText(app::kReSearchButton), "再検索(&R)");
     }
 }
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "actions/share_probe.h"
+#include "actions/qt/share_probe.h"
 
 namespace norvane::lab {
 

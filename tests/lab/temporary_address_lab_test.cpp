@@ -14,15 +14,16 @@
 #include <vector>
 
 #include "address/ip_adr_dialog.h"
+#include "address/qt/ip_adr_window.h"
 #include "address/search_ip_dialog.h"
 #include "address/temporary_record.h"
-#include "app/main_dialog.h"
+#include "app/qt/main_window.h"
 #include "protocol/host_conf_packet.h"
 #include "res/string_table.h"
-#include "tests/gui/main_window_inspector.h"
 #include "tests/lab/far_appliances.h"
 #include "tests/lab/lab_endpoint.h"
 #include "tests/lab/lab_fixture.h"
+#include "tests/support/main_window_inspector.h"
 #include "tests/support/qt/main_window_support.h"
 
 namespace norvane::lab {
@@ -54,7 +55,7 @@ struct UserAnswers {
                 }
                 return false;
             }
-            auto* ipDialog = dynamic_cast<address::CIpAdrDlg*>(shown);
+            auto* ipDialog = dynamic_cast<address::IpAdrWindow*>(shown);
             if (ipDialog != nullptr && !dialog) {
                 dialog = true;
                 static_cast<QRadioButton*>(ipDialog->Control(address::CIpAdrDlg::kModeGroup))
@@ -82,8 +83,8 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
     InsideNamespace host(lab->Namespace("host"));
     ASSERT_TRUE(host.ok());
 
-    app::CKESTRILDlg window;
-    window.Client().SetTraceStream(nullptr);
+    app::MainWindow window;
+    window.Core().Client().SetTraceStream(nullptr);
     ASSERT_TRUE(window.OnInitDialog());
     window.show();
     QAbstractItemModel* model = window.List()->model();
@@ -92,7 +93,7 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
     QString selectedAddress;
     QObject::connect(window.List()->selectionModel(), &QItemSelectionModel::currentChanged,
                      [&](const QModelIndex& current) {
-                         if (Inspect(window).addressSetting() == 1 && current.isValid()) {
+                         if (Inspect(window.Core()).addressSetting() == 1 && current.isValid()) {
                              selectedName =
                                  model->index(current.row(), 0).data().toString().toStdString();
                              selectedAddress = model->index(current.row(), 1).data().toString();
@@ -110,16 +111,16 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
     };
     for (int row = 0; row < 3; ++row) {
         const auto& c = cases[row];
-        window.StartSearch(app::CKESTRILDlg::kSearchTicks);
+        window.Core().StartSearch(app::CKESTRILDlg::kSearchTicks);
         ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, 5000));
         ASSERT_EQ(model->index(row, 0).data().toString().toStdString(), c.name);
         // The user selects the row and presses 設定: the search stops, the
         // action asks for the appliance's address, and the flow runs.
-        window.SelectRow(row);
-        const protocol::ListRowRef ref = window.rowRefs()[static_cast<size_t>(row)];
+        window.Core().SelectRow(row);
+        const protocol::ListRowRef ref = window.Core().rowRefs()[static_cast<size_t>(row)];
         // A copy: the list may be rebuilt while the flow's dialogs are open.
         const protocol::DeviceRecord reported =
-            window.listedRecords()[ref.recordKind - 1][ref.index];
+            window.Core().listedRecords()[ref.recordKind - 1][ref.index];
         UserAnswers user;
         {
             const auto answerer = user.Start();
@@ -132,8 +133,8 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         EXPECT_TRUE(user.asked) << c.name;
         ASSERT_TRUE(user.dialog) << c.name;
         ASSERT_EQ(user.unexpected, "") << c.name;
-        EXPECT_EQ(Inspect(window).addressSetting(), 1) << c.name;
-        EXPECT_EQ(Inspect(window).pendingMac(), c.pending) << c.name;
+        EXPECT_EQ(Inspect(window.Core()).addressSetting(), 1) << c.name;
+        EXPECT_EQ(Inspect(window.Core()).pendingMac(), c.pending) << c.name;
         EXPECT_EQ(window.ControlText(1011), "中止(&A)");
         EXPECT_FALSE(window.List()->isEnabled());
 
@@ -160,14 +161,15 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
 
         // The wait ends with the appliance's own report selected.
         selectedName.clear();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Inspect(window).addressSetting() == 0; }, 10000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Inspect(window.Core()).addressSetting() == 0; }, 10000))
             << c.name;
         EXPECT_EQ(selectedName, c.name);
         EXPECT_TRUE(selectedAddress.startsWith(QString(c.address) + " "))
             << selectedAddress.toStdString();
         EXPECT_EQ(window.ControlText(1011), "設定(&S)");
         EXPECT_TRUE(window.List()->isEnabled());
-        EXPECT_EQ(Inspect(window).endpointOpen(), 0);
+        EXPECT_EQ(Inspect(window.Core()).endpointOpen(), 0);
     }
 
     // Button 1011 ends a wait at once, and opens nothing: the appliances stay
@@ -175,15 +177,15 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
     ASSERT_TRUE(lab->Exec("s1",
                           "echo 'table inet mute { chain out { type filter hook output priority 0; "
                           "udp sport 2010 drop; }; }' | nft -f -"));
-    const protocol::ListRowRef ref = window.rowRefs()[0];
-    address::AssignTemporaryAddress(window, window.listedRecords()[ref.recordKind - 1][ref.index],
-                                    ref, 0x0A010063, 0xFFFFFF00, 0);
-    ASSERT_EQ(Inspect(window).addressSetting(), 1);
+    const protocol::ListRowRef ref = window.Core().rowRefs()[0];
+    protocol::DeviceRecord record = window.Core().listedRecords()[ref.recordKind - 1][ref.index];
+    address::AssignTemporaryAddress(window.Core(), record, ref, 0x0A010063, 0xFFFFFF00, 0);
+    ASSERT_EQ(Inspect(window.Core()).addressSetting(), 1);
     // A tick of the wait passes unanswered.
     const std::string setting(res::LoadString(114));
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return window.ControlText(1002).size() > setting.size(); }, 3000));
-    EXPECT_EQ(Inspect(window).addressSetting(), 1);
+    EXPECT_EQ(Inspect(window.Core()).addressSetting(), 1);
     std::string shown;
     {
         const testing_support::ModalAnswerer answerer([&](QWidget* widget) {
@@ -194,8 +196,8 @@ TEST(TemporaryAddressLab, EveryKindGetsAFreeAddressAndTheWindowWaitsForIt) {
         static_cast<QPushButton*>(window.Control(1011))->click();
     }
     EXPECT_EQ(shown, "");
-    EXPECT_EQ(Inspect(window).addressSetting(), 0);
-    EXPECT_EQ(Inspect(window).endpointOpen(), 0);
+    EXPECT_EQ(Inspect(window.Core()).addressSetting(), 0);
+    EXPECT_EQ(Inspect(window.Core()).endpointOpen(), 0);
     EXPECT_EQ(window.ControlText(1002), "");
     EXPECT_EQ(window.ControlText(1011), "設定(&S)");
     for (int id : {1000, 1001, 1012, 1023, 1024}) {

@@ -8,14 +8,20 @@
 namespace norvane::testing_support {
 
 // A CSV document read back by libcsv in strict mode: its records and their
-// fields. `ok` is false when the parser refuses the text.
+// fields, after a UTF-8 byte order mark (`bom`), which a spreadsheet takes
+// off as well. `ok` is false when the parser refuses the text.
 struct CsvReadBack {
     std::vector<std::vector<std::string>> records;
     bool ok = false;
+    bool bom = false;
 };
 
-inline CsvReadBack ReadCsv(const std::string& text) {
+inline CsvReadBack ReadCsv(std::string text) {
     CsvReadBack result;
+    result.bom = text.starts_with("\xEF\xBB\xBF");
+    if (result.bom) {
+        text.erase(0, 3);
+    }
     std::vector<std::string> record;
     struct Sink {
         std::vector<std::string>* record;

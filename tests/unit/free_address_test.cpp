@@ -341,9 +341,10 @@ TEST(ParseAddressAndMaskTest, Texts) {
         // A gap in the mask would put addresses outside the network in it.
         {"10.1.2.3/255.0.255.0", false, 0, 0},
         {"10.77.0.1/255.255.255.1", false, 0, 0},
-        {"10.1.2.3/0", false, 0, 0},
-        {"10.1.2.3/0.0.0.0", false, 0, 0},
-        {"0.0.0.0/24", false, 0, 0},
+        // Read as written; the refusals say why they cannot be used.
+        {"10.1.2.3/0", true, Ip(10, 1, 2, 3), 0},
+        {"10.1.2.3/0.0.0.0", true, Ip(10, 1, 2, 3), 0},
+        {"0.0.0.0/24", true, 0, Ip(255, 255, 255, 0)},
         {"10.1.2.3/33", false, 0, 0},
         {"10.1.2.3", false, 0, 0},
         {"10.1.2.3/", false, 0, 0},

@@ -97,6 +97,9 @@ TEST_F(NorvaneFindCli, InvocationsSayWhatWentWrongWithTheirExitStatus) {
          2,
          "--seconds needs a number of seconds more than 0 and at most "
          "86400, not \"1e9\""},
+        {{"--seconds", "0x1"}, 2, "at most 86400, not \"0x1\""},
+        {{"--seconds", std::string(100000, '9')}, 2, "999…\" (100000 bytes)\nnorvane-find --help"},
+        {{"--watch", "--interval", "0"}, 2, "--interval needs a number of seconds from 1 to 86400"},
         {{"--free-address", "10.77.0.0/24", "--attempts", "0"}, 2, "from 1 to 1000000, not \"0\""},
         {{"--free-address", "10.77.0.1/255.0.255.0"}, 2, "with a contiguous mask"},
         {{"--set-address", "00:90:fe:0a:1b", "10.77.0.9/24"}, 2, "not \"00:90:fe:0a:1b\""},
@@ -124,26 +127,30 @@ TEST_F(NorvaneFindCli, InvocationsSayWhatWentWrongWithTheirExitStatus) {
          1,
          "cannot send the search request: network is unreachable (10051)",
          true},
+        // Nothing is sent for an address on no local network.
         {{"--set-address", "00:90:fe:0a:1b:2c", "10.77.0.9/24"},
          1,
-         "network is unreachable (10051)",
+         "no local interface on 10.77.0.0/24",
          true},
         // What works: help, and an empty search on the private network.
         {{"-h"}, 0, "Exit status:\n  0  done"},
         {{"--help"}, 0, "  -h, --help   print this text"},
         {{"--version"}, 0, "norvane-find "},
         {{"--json", "--seconds", "0.2"}, 0, "{\"devices\":[]}\n"},
-        {{"--csv", "--seconds", "0.2"}, 0, "サーバーアプライアンス名,IPアドレス-1,"},
+        // A file for a spreadsheet starts with the byte order mark.
+        {{"--csv", "--seconds", "0.2"}, 0, "\xEF\xBB\xBFサーバーアプライアンス名,IPアドレス-1,"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = RunFinder(c.args, c.fresh);
-        const std::string shown = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+        const std::string shown =
+            c.args[0] + (c.args.size() > 1 ? " " + c.args[1].substr(0, 20) : "");
         EXPECT_EQ(outcome.status, c.status) << shown << "\n" << outcome.err;
         const std::string& text = c.status == 0 ? outcome.out : outcome.err;
         EXPECT_NE(text.find(c.says), std::string::npos) << shown << ": " << text;
         if (c.status != 0) {
             EXPECT_EQ(outcome.out, "") << shown;
             EXPECT_EQ(outcome.err.rfind("norvane-find: ", 0), 0u) << shown << ": " << outcome.err;
+            EXPECT_LT(outcome.err.size(), 300u) << shown;
         }
     }
 }

@@ -1,10 +1,13 @@
 // norvane-find's command line and output, without a network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "tests/support/fixed_net_info_source.h"
 #include "tests/support/record_builder.h"
+#include "tests/unit/norvane_find_hostile.h"
 #include "tools/norvane_find/address_network.h"
 #include "tools/norvane_find/device_fields.h"
 #include "tools/norvane_find/find_options.h"
@@ -24,7 +27,21 @@ TEST(NorvaneFindOptions, AcceptsWhatTheUsageSays) {
         {{"--seconds", "0.25", "--json"}, true, 0.25, 0},
         {{"--seconds", "0"}, false, 0, 0},
         {{"--seconds", "-1"}, false, 0, 0},
+        {{"--seconds", "3."}, true, 3, 0},
+        {{"--seconds", "86400"}, true, 86400, 0},
+        {{"--seconds", "86400.001"}, false, 0, 0},
+        // Plain decimal numbers only.
         {{"--seconds", "nan"}, false, 0, 0},
+        {{"--seconds", "inf"}, false, 0, 0},
+        {{"--seconds", "0x1"}, false, 0, 0},
+        {{"--seconds", " 1"}, false, 0, 0},
+        {{"--seconds", "1 "}, false, 0, 0},
+        {{"--seconds", "+1"}, false, 0, 0},
+        {{"--seconds", "1e-300"}, false, 0, 0},
+        {{"--seconds", "1e2"}, false, 0, 0},
+        {{"--seconds", "1.2.3"}, false, 0, 0},
+        {{"--seconds", "."}, false, 0, 0},
+        {{"--seconds", ""}, false, 0, 0},
         {{"--seconds", "2x"}, false, 0, 0},
         {{"--seconds"}, false, 0, 0},
         {{"--free-address", "10.1.0.0/24", "--attempts", "2"}, true, 3, 1},
@@ -212,6 +229,15 @@ TEST(NorvaneFindOptions, EveryRefusalSaysWhyAndTheLimits) {
         {{"-x"}, "unknown option -x"},
         {{"10.1.0.9"}, "unexpected argument \"10.1.0.9\""},
         {{"--gateway", "10.1.0.1"}, "--gateway and --no-check go with --set-address"},
+        // A text that would act on the terminal is shown escaped.
+        {{"--seconds", "\x1b[2J"}, "not \"\\x1b[2J\""},
+        {{"--watch", "--interval", "0.5"}, "--interval needs a number of seconds from 1 to 86400"},
+        {{"--watch", "--missing-after", "0"}, "--missing-after needs a whole number from 1"},
+        {{"--interval", "5"}, "--interval and --missing-after go with --watch"},
+        {{"--watch", "--csv"}, "--watch writes JSON lines"},
+        {{"--watch", "--seconds", "2"}, "--csv, --no-header and --seconds go with one search"},
+        {{"--watch", "--check-address", "10.1.0.9/24"},
+         "--watch goes with the search for appliances, not with --check-address"},
     };
     for (const auto& c : cases) {
         FindOptions options;
@@ -227,7 +253,55 @@ TEST(NorvaneFindOptions, EveryRefusalSaysWhyAndTheLimits) {
     }
 }
 
-TEST(NorvaneFindAddressNetwork, RefusesNetworksWithoutAnInterfaceAndNonHostAddresses) {
+TEST(NorvaneFindOptions, HugeArgumentsAreCutInMessages) {
+    const std::string huge(100000, '7');
+    // Cut after 64 bytes, but not inside a UTF-8 sequence.
+    std::string wide;
+    for (int i = 0; i < 30; ++i) {
+        wide += "名";
+    }
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"--seconds", huge}, "not \"" + std::string(64, '7') + "…\" (100000 bytes)"},
+        {{"--attempts", huge}, "not \"" + std::string(64, '7') + "…\" (100000 bytes)"},
+        {{"--set-address", huge, "10.1.0.7/24"}, "…\" (100000 bytes)"},
+        {{"--" + huge}, "unknown option --" + std::string(62, '7') + "… (100002 bytes)"},
+        {{huge}, "unexpected argument \"" + std::string(64, '7') + "…\" (100000 bytes)"},
+        {{"--seconds", wide}, "not \"" + wide.substr(0, 63) + "…\" (90 bytes)"},
+    };
+    for (const auto& c : cases) {
+        FindOptions options;
+        std::string error;
+        EXPECT_FALSE(ParseFindOptions(c.args, &options, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << error;
+    }
+}
+
+TEST(NorvaneFindOptions, WatchTakesItsIntervalAndMisses) {
+    const struct {
+        std::vector<std::string> args;
+        double interval;
+        int missingAfter;
+    } cases[] = {
+        {{"--watch"}, 10, 3},
+        {{"--watch", "--json", "--trace"}, 10, 3},
+        {{"--interval", "2.5", "--watch", "--missing-after", "1"}, 2.5, 1},
+        {{"--watch", "--interval", "1", "--missing-after", "1000000"}, 1, 1000000},
+    };
+    for (const auto& c : cases) {
+        FindOptions options;
+        std::string error;
+        ASSERT_TRUE(ParseFindOptions(c.args, &options, &error)) << error;
+        EXPECT_TRUE(options.watch);
+        EXPECT_EQ(options.interval, c.interval);
+        EXPECT_EQ(options.missingAfter, c.missingAfter);
+    }
+}
+
+TEST(NorvaneFindAddressNetwork, RefusesWhatLiesOutsideTheInterfacesOwnNetworks) {
     std::vector<net::LocalInterface> interfaces(2);
     interfaces[0] = {"lo", 1, Ip(127, 0, 0, 1), Ip(255, 0, 0, 0), true, false, true};
     interfaces[1] = {"eth0", 2, Ip(10, 20, 0, 5), Ip(255, 255, 255, 0), true, true, false};
@@ -245,21 +319,44 @@ TEST(NorvaneFindAddressNetwork, RefusesNetworksWithoutAnInterfaceAndNonHostAddre
         {2, Ip(10, 20, 0, 0), 24, "10.20.0.0 is the address of the network 10.20.0.0/24 itself"},
         {2, Ip(10, 20, 0, 255), 24, "10.20.0.255 is the broadcast address of 10.20.0.0/24"},
         {2, Ip(10, 20, 0, 127), 25, "10.20.0.127 is the broadcast address of 10.20.0.0/25"},
-        // A wider or a narrower network around the interface's.
-        {1, Ip(10, 20, 9, 1), 16, ""},
+        // A wider mask does not make another network local, nor widen the
+        // search beyond the interface's own network.
+        {1, Ip(10, 20, 9, 1), 16, "10.20.0.0/16 reaches beyond the local network 10.20.0.0/24"},
+        {1, Ip(10, 20, 0, 9), 16, "10.20.0.0/16 reaches beyond the local network 10.20.0.0/24"},
+        {2, Ip(10, 200, 0, 5), 8, "10.200.0.5 is not on the local network 10.20.0.0/24"},
+        {2, Ip(8, 8, 8, 8), 1, "8.8.8.8 is not on the local network "},
+        {1, Ip(8, 8, 8, 8), 1, "0.0.0.0/1 reaches beyond the local network "},
+        {2, Ip(10, 20, 0, 9), 8, ""},
         {2, Ip(10, 20, 0, 9), 30, ""},
+        {1, Ip(10, 20, 0, 9), 28, ""},
         {2, Ip(10, 20, 1, 9), 24, "no local interface on 10.20.1.0/24"},
-        // /31 and /32 have no network or broadcast address of their own.
+        // /31 and /32 have no network or broadcast address of their own, and
+        // no address that the search would probe.
         {2, Ip(10, 20, 0, 6), 31, ""},
         {2, Ip(10, 20, 0, 8), 32, ""},
+        {1, Ip(10, 20, 0, 6), 31, "10.20.0.6/31 has no address to search"},
+        {1, Ip(10, 20, 0, 8), 32, "10.20.0.8/32 has no address to search"},
+        {1, Ip(10, 20, 0, 8), 30, ""},
+        // Not a host of another computer.
+        {2, Ip(10, 20, 0, 5), 24, "10.20.0.5 is an address of this computer"},
+        {2, Ip(127, 0, 0, 9), 8, "127.0.0.9 is a loopback address"},
+        {2, Ip(224, 0, 0, 1), 24, "224.0.0.1 is a multicast address"},
+        {2, 0xFFFFFFFF, 32, "255.255.255.255 is the broadcast address of every network"},
+        {2, 0, 24, "0.0.0.0 is no host's address"},
+        // /0 is a mask without a network, not a mask with a gap.
+        {1, Ip(10, 20, 0, 9), 0, "the mask 0.0.0.0 (/0) leaves no network"},
+        {2, Ip(10, 20, 0, 9), 0, "the mask 0.0.0.0 (/0) leaves no network"},
     };
     for (const auto& c : cases) {
-        const uint32_t mask = ~uint32_t{0} << (32 - c.prefix);
+        const uint32_t mask = c.prefix == 0 ? 0 : ~uint32_t{0} << (32 - c.prefix);
         const std::string why = RefuseAddressSearch(c.mode, c.address, mask, interfaces);
+        const std::string input = std::to_string(c.mode) + " " +
+                                  protocol::DottedAddress(c.address) + "/" +
+                                  std::to_string(c.prefix);
         if (*c.says == '\0') {
-            EXPECT_EQ(why, "") << protocol::DottedAddress(c.address) << "/" << c.prefix;
+            EXPECT_EQ(why, "") << input;
         } else {
-            EXPECT_NE(why.find(c.says), std::string::npos) << why;
+            EXPECT_NE(why.find(c.says), std::string::npos) << input << ": " << why;
         }
     }
     // An interface that is down does not count.
@@ -392,6 +489,90 @@ TEST(NorvaneFindOutput, CsvHasAllColumnsAndNoHeaderDropsTheTitles) {
     EXPECT_NE(csv.find("\r\nナス,10.1.0.11 (固定),,,,"), std::string::npos) << csv;
     EXPECT_EQ(RowsAsCsv(rows, false).rfind("ナス,", 0), 0u);
     EXPECT_EQ(RowsAsTable(rows, false).rfind("ナス", 0), 0u);
+}
+
+TEST(NorvaneFindOutput, ControlCharactersAreShownEscaped) {
+    const struct {
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"NAS-1 東京", "NAS-1 東京"},
+        {"\x1b[2J", "\\x1b[2J"},
+        {"\x1b]52;c;ZXZpbA==\x07", "\\x1b]52;c;ZXZpbA==\\x07"},
+        {"\r\nFAKE-NAS 10.0.0.1", "\\r\\nFAKE-NAS 10.0.0.1"},
+        {"a\tb\x7f\x01", "a\\tb\\x7f\\x01"},
+        // C1 controls: CSI and NEL.
+        {"\xC2\x9B"
+         "2J\xC2\x85",
+         "\\u009b2J\\u0085"},
+        // No UTF-8: a lead byte must not swallow the ESC after it, nor an
+        // overlong form or a surrogate pass for a character.
+        {"\xE3\x1B[2J", "\\xe3\\x1b[2J"},
+        {"\xC0\x9B", "\\xc0\\x9b"},
+        {"\xED\xA0\x80", "\\xed\\xa0\\x80"},
+        {"\xF0\x9F\x98\x80 \xC2\xA0", "\xF0\x9F\x98\x80 \xC2\xA0"},
+        {"\\x1b", "\\x1b"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EscapeControls(c.text), c.shown) << c.text;
+    }
+}
+
+// Replies with texts meant for a terminal or a spreadsheet, as the table and
+// JSON write them.
+TEST(NorvaneFindOutput, HostileTextsActNowhere) {
+    std::vector<protocol::DeviceRecord> kind1, none;
+    const app::DeviceRows rows = HostileRows(&kind1, &none);
+
+    // The table: one line per appliance, no control character but the line
+    // ends.
+    const std::string table = RowsAsTable(rows);
+    EXPECT_TRUE(NoControls(table, true)) << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 1 + std::size(kHostile)) << table;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\r'), 0) << table;
+    EXPECT_NE(table.find("\\r\\nFAKE-NAS 1.2.3.4"), std::string::npos) << table;
+
+    // JSON: escaped, and read back as the texts themselves.
+    net::FixedSource source;
+    const std::string json = RowsAsJson(rows, net::CNetInfo(1, source));
+    EXPECT_TRUE(NoControls(json.substr(0, json.size() - 1), false)) << json;
+    const nlohmann::json document = nlohmann::json::parse(json);
+    for (size_t i = 0; i < std::size(kHostile); ++i) {
+        EXPECT_EQ(document["devices"][i]["fields"]["workgroup"], kHostile[i]);
+    }
+    EXPECT_EQ(JsonText("\xC2\x9B\xC2\xA0\x7f"), "\"\\u009b\xC2\xA0\\u007f\"");
+    EXPECT_EQ(nlohmann::json::parse(JsonText("\xC2\x9B\x7f")), "\xC2\x9B\x7f");
+}
+
+// The hardware address that keys an appliance's table, for every layout:
+// kind 2 is keyed by adapter 1, also when its row shows the primary block.
+TEST(NorvaneFindFields, EveryApplianceHasItsKey) {
+    net::FixedSource source;
+    const net::CNetInfo netInfo(1, source);
+    const struct {
+        uint32_t kind;
+        uint32_t flags;
+        const char* key;
+        const char* shownHardwareAddress;
+    } cases[] = {
+        {1, 0, "00-90-FE-00-00-01", "00-90-FE-00-00-01"},
+        {2, protocol::FlagKind2Layout, "00-90-FE-00-00-02", "00-90-FE-00-00-01"},
+        {2, protocol::FlagKind2Layout | protocol::FlagAdapters12, "00-90-FE-00-00-02",
+         "00-90-FE-00-00-02"},
+        {3, protocol::FlagAdapters12, "00-90-FE-00-00-01", "00-90-FE-00-00-02"},
+    };
+    for (const auto& c : cases) {
+        const protocol::DeviceRecord record = RecordBuilder()
+                                                  .Flags(c.flags)
+                                                  .Mac(Block::Primary, {0, 0x90, 0xFE, 0, 0, 1})
+                                                  .Mac(Block::Adapter0, {0, 0x90, 0xFE, 0, 0, 2})
+                                                  .Build();
+        const auto fields = DeviceFields(record, app::RowRefOf(c.kind, 0), netInfo);
+        EXPECT_EQ(fields["key"], c.key) << c.kind << " " << c.flags;
+        EXPECT_EQ(fields["addresses"][0]["hardwareAddress"], c.shownHardwareAddress);
+    }
+    EXPECT_EQ(DeviceFields(protocol::DeviceRecord(), app::RowRefOf(1, 0), netInfo)["key"],
+              "00-00-00-00-00-00");
 }
 
 }  // namespace

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "protocol/host_conf_packet.h"
 #include "tools/nas_sim/sim_responder.h"
 
 namespace norvane::nas_sim {
 
 struct SimOptions {
     std::string file;
-    uint16_t port = 2010;
+    uint16_t port = protocol::kAppliancePort;
     bool moveInterface = false;
     bool allowHostNetwork = false;
     bool help = false;

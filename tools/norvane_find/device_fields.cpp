@@ -1,8 +1,10 @@
 #include "tools/norvane_find/device_fields.h"
 
+#include <cstdio>
 #include <string>
 
 #include "address/device_address_choice.h"
+#include "app/device_rows.h"
 #include "app/management_urls.h"
 
 namespace norvane::find {
@@ -58,7 +60,8 @@ ordered_json AddressBlockFields(const DeviceRecord& record, uint32_t recordKind,
 
 // The blocks the row shows: primary alone, or the four adapters.
 ordered_json AddressBlocks(const DeviceRecord& record, uint32_t recordKind) {
-    const bool adapterLayout = recordKind == 3 || (record.flags() & protocol::FlagAdapters12) != 0;
+    const bool adapterLayout = recordKind == protocol::kRecordTorvexArrays ||
+                               (record.flags() & protocol::FlagAdapters12) != 0;
     ordered_json blocks = ordered_json::array();
     for (const BlockSpec& spec : kBlocks) {
         if ((spec.block == Block::Primary) != adapterLayout) {
@@ -154,6 +157,14 @@ ordered_json Volumes(const DeviceRecord& record) {
     return volumes;
 }
 
+// 00-90-FE-0A-1B-2C, also when all zero.
+std::string HardwareAddressText(const protocol::MacAddress& mac) {
+    char text[18];
+    std::snprintf(text, sizeof text, "%02X-%02X-%02X-%02X-%02X-%02X", mac[0], mac[1], mac[2],
+                  mac[3], mac[4], mac[5]);
+    return text;
+}
+
 ordered_json UrlOrNull(const std::optional<std::string>& url) {
     return url ? ordered_json(*url) : ordered_json();
 }
@@ -170,6 +181,7 @@ ordered_json DeviceFields(const DeviceRecord& listed, const protocol::ListRowRef
         {"workgroup", listed.Text(protocol::kWorkgroup)},
         {"kind", kind},
         {"packetFamily", kPacketFamilies[ref.packetIdKind == 1 ? 0 : 1]},
+        {"key", HardwareAddressText(listed.TableKey(kind))},
         {"addresses", AddressBlocks(listed, kind)},
         {"osCode", listed.osCode()},
         {"osVersion", listed.OsText(kind)},
@@ -198,6 +210,37 @@ ordered_json DeviceFields(const DeviceRecord& listed, const protocol::ListRowRef
     fields["remoteDesktop"] = (flags & protocol::FlagRemoteDesktop) != 0;
     fields["deviceCall"] = (flags & protocol::FlagDeviceCall) != 0;
     return fields;
+}
+
+ordered_json DeviceObject(const DeviceRecord& record, const protocol::ListRowRef& ref,
+                          const net::CNetInfo& netInfo) {
+    return {{"packetIdKind", ref.packetIdKind},
+            {"recordKind", ref.recordKind},
+            {"cells", app::CellsOf(record, ref.recordKind)},
+            {"fields", DeviceFields(record, ref, netInfo)}};
+}
+
+std::string JsonText(const ordered_json& value) {
+    const std::string dumped = value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    // The writer escapes C0 only. DEL and C1 (UTF-8 C2 80 to C2 9F) can only
+    // stand inside strings here, where their escapes mean the same.
+    std::string text;
+    text.reserve(dumped.size());
+    for (size_t i = 0; i < dumped.size(); ++i) {
+        const auto b = static_cast<unsigned char>(dumped[i]);
+        const auto next = i + 1 < dumped.size() ? static_cast<unsigned char>(dumped[i + 1]) : 0;
+        if (b == 0x7F) {
+            text += "\\u007f";
+        } else if (b == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            char escape[7];
+            std::snprintf(escape, sizeof escape, "\\u%04x", next);
+            text += escape;
+            ++i;
+        } else {
+            text += dumped[i];
+        }
+    }
+    return text;
 }
 
 }  // namespace norvane::find

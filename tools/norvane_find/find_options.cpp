@@ -2,10 +2,11 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cmath>
+#include <charconv>
 #include <cstdlib>
 
 #include "address/free_address_cli.h"
+#include "tools/norvane_find/terminal_text.h"
 
 namespace norvane::find {
 
@@ -15,6 +16,7 @@ const char* const kFindUsage =
     "                    [--timeout-ms N]\n"
     "       norvane-find --set-address MAC ADDRESS/MASK [--gateway G] [--no-check]\n"
     "                    [--seconds S] [--json | --csv] [--no-header]\n"
+    "       norvane-find --watch [--interval S] [--missing-after N] [--trace]\n"
     "       norvane-find -h | --help | --version\n"
     "\n"
     "Broadcasts one search for appliances and lists those that answer, with the\n"
@@ -28,6 +30,17 @@ const char* const kFindUsage =
     "  --trace      write the trace line of every recognised packet to standard error\n"
     "  -h, --help   print this text\n"
     "  --version    print the version\n"
+    "\n"
+    "Watching, for scripts and logs:\n"
+    "  --watch      search again and again until interrupted (SIGINT, SIGTERM);\n"
+    "               write one JSON object a line, at once, for each appliance that\n"
+    "               appears, changes or stops answering: {\"event\":\"appeared\"|\n"
+    "               \"changed\"|\"gone\",\"time\":\"2027-01-04T22:42:18.123Z\",\n"
+    "               \"packetIdKind\":..,\"recordKind\":..,\"cells\":[..],\"fields\":{..}}\n"
+    "  --interval S        seconds from one search to the next: at least 1 and at\n"
+    "                      most 86400, fractions allowed (default 10)\n"
+    "  --missing-after N   an appliance is gone when N searches in a row did not\n"
+    "                      see it, 1 to 1000000 (default 3)\n"
     "\n"
     "Free address search by echo requests, as the window's address dialog runs it,\n"
     "in a network of one of this computer's interfaces:\n"
@@ -51,9 +64,11 @@ const char* const kFindUsage =
     "\n"
     "Exit status:\n"
     "  0  done: the list (also when no appliance answered), the free address or\n"
-    "     \"none\", or the appliance answered with its temporary address\n"
+    "     \"none\", the appliance answered with its temporary address, or the\n"
+    "     watch was interrupted\n"
     "  1  failed, said on standard error: the search or a request could not be\n"
-    "     sent, no local interface on the network, an address that is not a host\n"
+    "     sent (--watch says so and tries again), the output could not be\n"
+    "     written, no local interface on the network, an address that is not a host\n"
     "     address, echo requests not allowed, no such appliance, the address in\n"
     "     use, or no answer within S seconds\n"
     "  2  the command line is wrong\n";
@@ -65,13 +80,22 @@ namespace {
 constexpr double kMaxSeconds = 86400;
 constexpr long kMaxCount = 1000000;
 
-bool ParseSeconds(const std::string& text, double* seconds) {
-    if (text.empty()) {
-        return false;
+// Plain decimal numbers only: digits with at most one point, no sign,
+// exponent, hexadecimal, space or name such as "inf".
+bool ParseSeconds(const std::string& text, double minimum, double* seconds) {
+    bool digits = false;
+    size_t points = 0;
+    for (const char c : text) {
+        digits = digits || std::isdigit(static_cast<unsigned char>(c));
+        points += c == '.';
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.') {
+            return false;
+        }
     }
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value) || value <= 0 || value > kMaxSeconds) {
+    double value = 0;
+    const char* end = text.data() + text.size();
+    if (!digits || points > 1 || std::from_chars(text.data(), end, value).ptr != end ||
+        value < minimum || value <= 0 || value > kMaxSeconds) {
         return false;
     }
     *seconds = value;
@@ -92,8 +116,28 @@ bool ParseCount(const std::string& text, int* value) {
     return true;
 }
 
+// An argument in a message: control characters escaped, and cut when long,
+// so that a pasted screenful does not flood the terminal.
+constexpr size_t kShownBytes = 64;
+
+std::string Shown(const std::string& text) {
+    if (text.size() <= kShownBytes) {
+        return EscapeControls(text);
+    }
+    size_t cut = kShownBytes;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) {
+        --cut;
+    }
+    return EscapeControls(text.substr(0, cut)) + "…";
+}
+
+std::string LengthNote(const std::string& text) {
+    return text.size() <= kShownBytes ? "" : " (" + std::to_string(text.size()) + " bytes)";
+}
+
 std::string Quoted(const std::string& text) {
-    return "\"" + text + "\"";
+    return "\"" + Shown(text) + "\"" + LengthNote(text);
 }
 
 constexpr const char* kAddressForm =
@@ -128,6 +172,7 @@ bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options
     bool attemptsOrTimeout = false;
     bool searchSeconds = false;
     bool setAddressOnly = false;
+    bool watchOnly = false;
     const auto fail = [error](const std::string& why) {
         *error = why;
         return false;
@@ -135,7 +180,8 @@ bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const size_t values = arg == "--set-address" ? 2
-                              : arg == "--seconds" || arg == "--free-address" ||
+                              : arg == "--seconds" || arg == "--interval" ||
+                                      arg == "--missing-after" || arg == "--free-address" ||
                                       arg == "--check-address" || arg == "--gateway" ||
                                       arg == "--attempts" || arg == "--timeout-ms"
                                   ? 1
@@ -160,13 +206,29 @@ bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options
         } else if (arg == "--trace") {
             options->trace = true;
         } else if (arg == "--seconds") {
-            if (!ParseSeconds(value, &options->seconds)) {
+            if (!ParseSeconds(value, 0, &options->seconds)) {
                 return fail(
                     "--seconds needs a number of seconds more than 0 and at most 86400, "
                     "not " +
                     Quoted(value));
             }
             searchSeconds = true;
+        } else if (arg == "--watch") {
+            options->watch = true;
+        } else if (arg == "--interval") {
+            if (!ParseSeconds(value, 1, &options->interval)) {
+                return fail(
+                    "--interval needs a number of seconds from 1 to 86400, such as 10 or 2.5, "
+                    "not " +
+                    Quoted(value));
+            }
+            watchOnly = true;
+        } else if (arg == "--missing-after") {
+            if (!ParseCount(value, &options->missingAfter)) {
+                return fail("--missing-after needs a whole number from 1 to 1000000, not " +
+                            Quoted(value));
+            }
+            watchOnly = true;
         } else if (arg == "--free-address" || arg == "--check-address") {
             if (!address::ParseAddressAndMask(value, &options->address, &options->mask)) {
                 return fail(arg + " needs " + kAddressForm + ", not " + Quoted(value));
@@ -202,7 +264,7 @@ bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options
         } else if (arg == "--version") {
             return fail("--version goes alone");
         } else if (arg.starts_with("-")) {
-            return fail("unknown option " + arg);
+            return fail("unknown option " + Shown(arg) + LengthNote(arg));
         } else {
             return fail("unexpected argument " + Quoted(arg));
         }
@@ -219,6 +281,17 @@ bool ParseFindOptions(const std::vector<std::string>& args, FindOptions* options
     }
     if (attemptsOrTimeout && options->addressMode == 0) {
         return fail("--attempts and --timeout-ms go with --free-address or --check-address");
+    }
+    if (watchOnly && !options->watch) {
+        return fail("--interval and --missing-after go with --watch");
+    }
+    if (options->watch && !mode.empty()) {
+        return fail("--watch goes with the search for appliances, not with " + mode);
+    }
+    if (options->watch && (options->csv || options->noHeader || searchSeconds)) {
+        return fail(
+            "--watch writes JSON lines and searches every --interval seconds: "
+            "--csv, --no-header and --seconds go with one search");
     }
     if (options->json && options->csv) {
         return fail("give one of --json and --csv");

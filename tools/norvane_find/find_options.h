@@ -19,6 +19,11 @@ struct FindOptions {
     bool noHeader = false;
     bool trace = false;
     bool help = false;
+    // --watch: a search every `interval` seconds, one JSON line per
+    // appliance that appears, changes or has missed `missingAfter` searches.
+    bool watch = false;
+    double interval = 10;
+    int missingAfter = 3;
     // The free address search instead of a search for appliances: mode 1
     // finds a free address in the network, mode 2 checks one address.
     int addressMode = 0;

@@ -5,14 +5,15 @@
 #include <cstdio>
 
 #include "net/socket_error_text.h"
+#include "protocol/host_conf_packet.h"
 
 namespace norvane::find {
 
 namespace {
 
 constexpr uint32_t kDevicesChanged = 1124;
-constexpr uint16_t kAppliancePort = 2010;
 constexpr auto kRebuildInterval = std::chrono::milliseconds(5);
+constexpr auto kStopCheckInterval = std::chrono::milliseconds(50);
 
 }  // namespace
 
@@ -36,7 +37,7 @@ bool FinderEndpoint::Open() {
 
 bool FinderEndpoint::Search() {
     int error = 0;
-    if (client.Search(kAppliancePort, nullptr, &error) == 0) {
+    if (client.Search(protocol::kAppliancePort, nullptr, &error) == 0) {
         std::fprintf(stderr, "norvane-find: cannot send the search request: %s\n",
                      net::SocketErrorText(error).c_str());
         return false;
@@ -70,6 +71,32 @@ bool FinderEndpoint::PumpUntil(Clock::time_point deadline,
         }
     }
     return reached;
+}
+
+void FinderEndpoint::ReadUntil(Clock::time_point deadline, const std::function<void()>& stored,
+                               const std::function<bool()>& stop) {
+    while (Clock::now() < deadline && !(stop && stop())) {
+        loop.RunUntil(std::min(deadline, Clock::now() + kStopCheckInterval),
+                      [&](uint32_t message, uintptr_t, intptr_t) {
+                          if (message != protocol::CHostConf_Client::kSocketMessage) {
+                              return;
+                          }
+                          const uint64_t before = client.LastChange().serial;
+                          client.ReceiveOne();
+                          if (stored && client.LastChange().serial != before) {
+                              stored();
+                          }
+                      });
+    }
+}
+
+ListedRecords FinderEndpoint::Listed() {
+    for (uint32_t kind = 1; kind <= 3; ++kind) {
+        for (protocol::DeviceRecord& entry : client.Table(kind)) {
+            entry.MutableImage()[15] = 0;
+        }
+    }
+    return {{&client.Table(1), &client.Table(2), &client.Table(3)}};
 }
 
 FinderEndpoint::Clock::time_point FinderEndpoint::After(double seconds) {

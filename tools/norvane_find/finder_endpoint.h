@@ -6,6 +6,7 @@
 #include "app/device_rows.h"
 #include "platform/poll_loop.h"
 #include "protocol/discovery_client.h"
+#include "tools/norvane_find/row_output.h"
 
 namespace norvane::find {
 
@@ -33,6 +34,15 @@ public:
     bool PumpUntil(Clock::time_point deadline,
                    const std::optional<protocol::MacAddress>& pendingMac,
                    const std::function<bool(const app::DeviceRows&)>& done);
+
+    // Reads replies until `deadline` without building rows: `stored` is
+    // called after each reply that changed a table, and `stop`, looked at
+    // every few tens of milliseconds, ends the wait early when it holds.
+    void ReadUntil(Clock::time_point deadline, const std::function<void()>& stored = {},
+                   const std::function<bool()>& stop = {});
+    // The tables as the list shows them, read in place: byte 15 of every
+    // name cleared as a rebuild clears it. Valid until the next read.
+    ListedRecords Listed();
 
     static Clock::time_point After(double seconds);
 

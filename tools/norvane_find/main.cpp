@@ -1,5 +1,6 @@
 // norvane-find: one search as the window runs it, printed as the window's
-// list would show it; or a free address search, or a temporary address.
+// list would show it; or a watch that reports what changes between
+// searches; or a free address search, or a temporary address.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "tools/norvane_find/finder_endpoint.h"
 #include "tools/norvane_find/row_output.h"
 #include "tools/norvane_find/set_address.h"
+#include "tools/norvane_find/watch_mode.h"
 
 namespace {
 
@@ -24,14 +26,18 @@ int RunSearch(const norvane::find::FindOptions& options) {
     if (!endpoint.Open() || !endpoint.Search()) {
         return kExitFailed;
     }
-    endpoint.PumpUntil(norvane::find::FinderEndpoint::After(options.seconds), std::nullopt,
-                       [](const norvane::app::DeviceRows&) { return false; });
+    // The rows are printed from the tables as they are, one by one: a flood
+    // of made-up appliances costs no second copy of them.
+    endpoint.ReadUntil(norvane::find::FinderEndpoint::After(options.seconds));
     endpoint.client.Close();
-    const norvane::app::DeviceRows& rows = endpoint.rows;
-    if (rows.rowRefs.empty() && !options.json && !options.csv) {
+    const norvane::find::ListedRecords listed = endpoint.Listed();
+    if (listed.Empty() && !options.json && !options.csv) {
         std::fputs("norvane-find: no appliance answered\n", stderr);
     }
-    std::fputs(norvane::find::FormatRows(rows, options).c_str(), stdout);
+    if (!norvane::find::PrintRows(listed, options, stdout)) {
+        std::fputs("norvane-find: cannot write the output\n", stderr);
+        return kExitFailed;
+    }
     return kExitOk;
 }
 
@@ -68,7 +74,7 @@ int main(int argc, char** argv) {
     }
     // The table and messages speak the user's language; JSON and CSV keep
     // the source texts, so that scripts read the same in every locale.
-    if (!options.json && !options.csv) {
+    if (!options.json && !options.csv && !options.watch) {
         norvane::res::InstallUiTranslation();
     }
     if (options.addressMode != 0) {
@@ -76,6 +82,9 @@ int main(int argc, char** argv) {
     }
     if (options.setAddress) {
         return norvane::find::RunSetAddress(options);
+    }
+    if (options.watch) {
+        return norvane::find::RunWatch(options);
     }
     return RunSearch(options);
 }

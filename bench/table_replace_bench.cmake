@@ -1,0 +1,2 @@
+add_executable(table_replace_bench ${CMAKE_CURRENT_LIST_DIR}/table_replace_bench.cpp)
+target_link_libraries(table_replace_bench PRIVATE norvane_protocol)
