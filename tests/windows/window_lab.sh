@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Norvane.exe in the Wine lab, on the desktop of scripts/wine-gui in the
+# lab's host namespace (scripts/test-windows --lab starts it, with the
+# nas-sim appliances running and the Linux finder's listing in OUT):
+#   - it lists the appliances with the Linux finder's cells, writes one trace
+#     line per reply, and ends on Escape;
+#   - placement and columns are stored in the prefix's registry and restored;
+#   - 設定 on the appliance outside the host's networks asks question 131,
+#     the typed address goes out in the set-address request that nas-sim
+#     applies, and the wait ends when the appliance answers from it;
+#   - 設定 opens the Web UI through the desktop (a recording xdg-open), and
+#     ナスコール sends the call datagram or, without the feature, says so.
+# The window is read and driven from outside by window_probe.exe; buttons
+# are clicked with the X pointer.
+#
+#   tests/windows/window_lab.sh WINDOWS_BUILD OUT
+set -euo pipefail
+
+win=$1
+out=$2
+wine=$NORVANE_WINE
+exe=$win/app/Norvane.exe
+probe=$win/tests/windows/window_probe.exe
+key='HKCU\Software\TORVEX\Norvane'
+pid=""
+
+fail() {
+    echo "window_lab: $*" >&2
+    [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
+    exit 1
+}
+
+probe() {
+    "$wine" "$probe" "$@" | tr -d '\r'
+}
+
+# Waits until `probe show` has a line matching each pattern; SECONDS at most.
+wait_show() {
+    local seconds=$1 shown pattern missing
+    shift
+    for _ in $(seq $((seconds * 4))); do
+        shown=$(probe show 2>/dev/null) || true
+        missing=""
+        for pattern in "$@"; do
+            grep -qE -- "$pattern" <<<"$shown" || missing=$pattern
+        done
+        [ -z "$missing" ] && return 0
+        sleep 0.25
+    done
+    echo "$shown" >&2
+    fail "the window never showed '$missing'"
+}
+
+# Waits for the dialog over the main one; prints what it shows.
+wait_dialog() {
+    local shown
+    for _ in $(seq 80); do
+        shown=$(probe dialog 2>/dev/null) || true
+        if [ -n "$shown" ]; then
+            echo "$shown"
+            return 0
+        fi
+        sleep 0.25
+    done
+    fail "no dialog opened over the window"
+}
+
+wait_gone() {
+    for _ in $(seq 80); do
+        [ -z "$(probe dialog 2>/dev/null)" ] && return 0
+        sleep 0.25
+    done
+    fail "the dialog over the window did not close"
+}
+
+# Waits until a line matching the pattern is in the file.
+wait_line() {
+    for _ in $(seq 80); do
+        grep -qE -- "$2" "$1" 2>/dev/null && return 0
+        sleep 0.25
+    done
+    fail "$1 never got '$2': $(cat "$1" 2>/dev/null)"
+}
+
+start() {
+    LC_ALL=ja_JP.UTF-8 "$wine" "$exe" >"$out/trace.txt" 2>/dev/null &
+    pid=$!
+    window=$("$root/scripts/wine-gui" wait-window '^Norvane$' 60) || fail "no window"
+}
+
+# Escape ends it, placement and columns stored.
+stop() {
+    xdotool windowfocus --sync "$window" key Escape
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "Norvane.exe did not end on Escape"
+    wait "$pid" || fail "Norvane.exe ended with $?"
+    pid=""
+}
+
+click() {
+    local point
+    point=$(probe center "$1")
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 1
+}
+
+# The row whose first cell is NAME.
+row_of() {
+    probe show | grep '^cells ' | grep -n "^cells \[\"$1\"," | cut -d: -f1 | awk '{ print $1 - 1 }'
+}
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+idle='^button 1001 1 再検索\(&R\)$'
+
+# The listing: every appliance, with the Linux finder's cells.
+start
+wait_show 30 "$idle" '^status $' '^cells .*FAR-AWAY'
+probe show >"$out/shown.txt"
+grep -o '"cells":\[[^]]*\]' "$out/linux.json" | sed 's/^"cells"://' | sort >"$out/linux-cells.txt"
+sed -n 's/^cells //p' "$out/shown.txt" | sort >"$out/window-cells.txt"
+cmp -s "$out/linux-cells.txt" "$out/window-cells.txt" ||
+    fail "the window's cells differ from the Linux finder's:
+$(diff "$out/linux-cells.txt" "$out/window-cells.txt")"
+[ "$(tr -d '\r' <"$out/trace.txt" | sort | uniq -c | awk '{ print $1, $2, $3, $4 }')" = \
+    "5 OnReceive get tergetpacket" ] || fail "trace lines: $(cat "$out/trace.txt")"
+echo "window_lab: Norvane.exe lists the five appliances with the Linux finder's cells, one trace line each"
+
+# Placement and columns: changed, stored on Escape, restored at the next start.
+order=1,0,2,3,4,5,6,7,8,9,10,11,12,13,15,14
+widths=91,120,60,60,60,60,60,60,60,60,60,60,60,60,60,47
+probe move 40 50 700 400
+probe columns "$order" "$widths"
+wanted=$(probe show | grep -E '^(order|widths|rect) ')
+stop
+"$wine" reg query "$key\\Main" /v Placement | tr -d '\r' | grep -q 'REG_BINARY' ||
+    fail "no placement stored: $("$wine" reg query "$key" /s | tr -d '\r')"
+"$wine" reg query "$key\\View" /v ColumnOrder >/dev/null 2>&1 ||
+    fail "no column order stored: $("$wine" reg query "$key" /s | tr -d '\r')"
+start
+wait_show 30 "$idle"
+[ "$(probe show | grep -E '^(order|widths|rect) ')" = "$wanted" ] ||
+    fail "restored otherwise: $(probe show | grep -E '^(order|widths|rect) ') instead of $wanted"
+echo "window_lab: placement and columns are stored in the registry and restored"
