@@ -82,8 +82,13 @@ wait_line() {
     fail "$1 never got '$2': $(cat "$1" 2>/dev/null)"
 }
 
+# URLs go from Wine's browser to the host's xdg-open: a recording stand-in.
+mkdir -p "$out/bin"
+printf '#!/bin/sh\nprintf "xdg-open %%s\\n" "$*" >>"%s"\n' "$out/opened.txt" >"$out/bin/xdg-open"
+chmod +x "$out/bin/xdg-open"
+
 start() {
-    LC_ALL=ja_JP.UTF-8 "$wine" "$exe" >"$out/trace.txt" 2>/dev/null &
+    PATH="$out/bin:$PATH" LC_ALL=ja_JP.UTF-8 "$wine" "$exe" >"$out/trace.txt" 2>/dev/null &
     pid=$!
     window=$("$root/scripts/wine-gui" wait-window '^Norvane$' 60) || fail "no window"
 }
@@ -144,3 +149,66 @@ wait_show 30 "$idle"
 [ "$(probe show | grep -E '^(order|widths|rect) ')" = "$wanted" ] ||
     fail "restored otherwise: $(probe show | grep -E '^(order|widths|rect) ') instead of $wanted"
 echo "window_lab: placement and columns are stored in the registry and restored"
+
+# Chooses the first item of the management menu when one is shown.
+first_menu_item() {
+    for _ in $(seq 8); do
+        if [ -n "$(probe menu)" ]; then
+            xdotool key Down Return
+            return 0
+        fi
+        [ -n "$(probe dialog)" ] && return 0
+        sleep 0.25
+    done
+}
+
+# The temporary address: FAR-AWAY is outside the host's networks.
+row=$(row_of FAR-AWAY)
+probe select "$row"
+wait_show 5 "^selected $row\$"
+click 1011
+first_menu_item
+shown=$(wait_dialog)
+grep -q '選択されたホストとはネットワークアドレスが異なります。' <<<"$shown" ||
+    fail "設定 did not ask question 131: $shown"
+probe press 6
+shown=$(wait_dialog)
+grep -q '^text 1004 ' <<<"$shown" || fail "no IP address dialog after Yes: $shown"
+probe press 1004
+probe address 1007 10.1.0.77
+probe address 1009 255.255.255.0
+probe press 1
+wait_line "$out/far.log" '^set-address FAR-AWAY 10.1.0.77 255.255.255.0$'
+wait_show 10 '^button 1011 1 中止\(&A\)$' '^list 0$'
+echo "window_lab: 設定 asks question 131; the typed address goes out and nas-sim applies it"
+wait_show 30 '^button 1011 1 設定\(&S\)$' '^list 1$' '^cells \["FAR-AWAY","10.1.0.77 '
+[ -z "$(probe dialog)" ] || fail "a dialog is left: $(probe dialog)"
+echo "window_lab: the wait ends when the appliance answers from its new address"
+
+# 設定 on an appliance of the host's network: its Web UI through the desktop.
+row=$(row_of NAS-ONE)
+probe select "$row"
+wait_show 5 "^selected $row\$"
+click 1011
+first_menu_item
+wait_line "$out/opened.txt" '^xdg-open http://10\.1\.0\.11[:/]'
+echo "window_lab: 設定 opens $(cat "$out/opened.txt") through ShellExecuteW"
+
+# ナスコール: the call datagram to an appliance with the feature, message 130
+# for one without (FAR-AWAY).
+row=$(row_of KTR-TWO)
+probe select "$row"
+wait_show 5 "^selected $row\$"
+click 1012
+wait_line "$out/s1.log" '^call KTR-TWO '
+row=$(row_of FAR-AWAY)
+probe select "$row"
+wait_show 5 "^selected $row\$"
+click 1012
+shown=$(wait_dialog)
+grep -q '選択されたホストではサポートされていません。' <<<"$shown" ||
+    fail "ナスコール on FAR-AWAY did not show message 130: $shown"
+probe press 1
+wait_gone
+echo "window_lab: ナスコール sends the call datagram, or shows message 130 without the feature"
+stop

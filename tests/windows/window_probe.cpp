@@ -9,11 +9,13 @@
 //   window_probe center ID            the screen point at the middle of a button
 //   window_probe dialog               the title and texts of the dialog over
 //                                     the main one, or nothing
-//   window_probe answer ID            the dialog over the main one gets
-//                                     button ID (a message box's IDYES, IDOK)
+//   window_probe press ID             clicks button ID of the dialog over the
+//                                     main one (a message box's IDYES, IDOK)
+//   window_probe menu                 "menu" while a popup menu is shown
 //   window_probe address ID A.B.C.D   an address control of that dialog
-#include <commctrl.h>
 #include <windows.h>
+
+#include <commctrl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +72,9 @@ BOOL CALLBACK FindOver(HWND window, LPARAM data) {
     auto* found = reinterpret_cast<Found*>(data);
     if (window != found->main && IsWindowVisible(window) && IsDialog(window) &&
         GetWindow(window, GW_OWNER) != nullptr) {
+        // The topmost: EnumWindows goes down the Z order.
         found->over = window;
+        return FALSE;
     }
     return TRUE;
 }
@@ -269,8 +273,15 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (command == "answer" && argc == 3 && found.over != nullptr) {
-        PostMessageW(found.over, WM_COMMAND, MAKEWPARAM(std::atoi(argv[2]), BN_CLICKED), 0);
+    if (command == "press" && argc == 3 && found.over != nullptr) {
+        PostMessageW(GetDlgItem(found.over, std::atoi(argv[2])), BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (command == "menu") {
+        if (FindWindowW(L"#32768", nullptr) != nullptr &&
+            IsWindowVisible(FindWindowW(L"#32768", nullptr))) {
+            std::printf("menu\n");
+        }
         return 0;
     }
     if (command == "address" && argc == 4 && found.over != nullptr) {
