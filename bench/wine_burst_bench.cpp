@@ -1,12 +1,11 @@
 // A burst of replies to Windows receivers under Wine: N appliances of each
 // family, shared out over several simulator processes, answer one search.
 // Each program is started as `PROGRAM.exe 2N` in the lab's host namespace,
-// with a Wine prefix booted there, and prints "received R last_ms T" (T from
-// its first search packet to its last reply); the rounds alternate the
-// programs' order. Prints the medians, receive-buffer drops and, for every
-// program after the first, the median ratio of T to the first's (the goal:
-// at most 1.5 times the bare receiver, no reply lost that it kept). Needs
-// root; builds its own lab.
+// with a Wine prefix booted there and a display (a window receives too), and prints "received R
+// last_ms T" (T from its first search packet to its last reply); the rounds alternate the programs'
+// order. Prints the medians, receive-buffer drops and, for every program after the first, the
+// median ratio of T to the first's (the goal: at most 1.5 times the bare receiver, no reply lost
+// that it kept). Needs root; builds its own lab.
 //
 //   wine_burst_bench [--runs N] [--per-family N] NAME=PROGRAM.exe...
 #include <algorithm>
@@ -139,7 +138,7 @@ int main(int argc, char** argv) {
     const std::string winePath = wine != nullptr ? wine : "/usr/lib/wine/wine64";
     setenv("NORVANE_WINE", winePath.c_str(), 1);
     const std::unique_ptr<LabProcess> session =
-        lab->Spawn("host", {WINE_SESSION, "--wine-session", "sh", "-c", script.str()});
+        lab->Spawn("host", {WINE_DESKTOP, "--here", "sh", "-c", script.str()});
     std::string output;
     if (session == nullptr || session->Wait(&output) != 0) {
         std::fprintf(stderr, "wine_burst_bench: the Wine session failed:\n%s\n", output.c_str());
