@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
+#include <cstring>
+
 #include "app/control_ids.h"
 #include "platform/win32/first_frame.h"
 #include "platform/win32/wide_text.h"
@@ -19,6 +22,7 @@ using V = Anchor::Vertical;
 constexpr int kMainTemplate = 102;
 // Handled once the dialog is shown: the start-up benchmark's mark.
 constexpr UINT kShownMessage = WM_APP + 1;
+constexpr size_t kShowCommandOffset = offsetof(WINDOWPLACEMENT, showCmd);
 
 std::vector<Anchor> Anchors() {
     return {{kCloseButton, H::Right, V::Bottom},   {kReSearchButton, H::Right, V::Bottom},
@@ -45,7 +49,7 @@ void MainWindow::OnInitDialog() {
     SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     AddAboutItem();
     core = std::make_unique<CKESTRILDlg>(platform::WindowToolkit{
-        *this, *list, *this, *this, *this, *this, profile, *launcher, *frame, *this});
+        *this, *list, *this, *this, *this, *this, profile, *launcher, *this, *this});
     if (!core->OnInitDialog()) {
         // The browser check ended the program: nothing to store.
         destroyed = true;
@@ -53,6 +57,33 @@ void MainWindow::OnInitDialog() {
         return;
     }
     PostMessageW(window, kShownMessage, 0, 0);
+}
+
+bool MainWindow::GetPlacement(std::vector<uint8_t>& placement) const {
+    return frame->GetPlacement(placement);
+}
+
+bool MainWindow::SetPlacement(const std::vector<uint8_t>& placement) {
+    if (IsWindowVisible(Handle()) || placement.size() < kShowCommandOffset + sizeof(UINT)) {
+        return frame->SetPlacement(placement);
+    }
+    UINT show = 0;
+    std::memcpy(&show, placement.data() + kShowCommandOffset, sizeof show);
+    if (show != SW_SHOWNORMAL) {
+        return frame->SetPlacement(placement);
+    }
+    std::vector<uint8_t> hidden = placement;
+    const UINT hide = SW_HIDE;
+    std::memcpy(hidden.data() + kShowCommandOffset, &hide, sizeof hide);
+    return frame->SetPlacement(hidden);
+}
+
+void MainWindow::CaptureLayout() {
+    frame->CaptureLayout();
+}
+
+void MainWindow::ShowAbout() {
+    frame->ShowAbout();
 }
 
 void MainWindow::AddAboutItem() {

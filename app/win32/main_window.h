@@ -16,13 +16,22 @@ namespace norvane::app {
 // Template 102 on Win32: the device list, the status line and six buttons
 // around the window's logic (Core()), to which it forwards its input,
 // messages and ticks. The logic is made once the controls exist.
-class MainWindow : public platform::win32::TemplateDialog {
+class MainWindow : public platform::win32::TemplateDialog, public platform::WindowFrame {
 public:
     MainWindow();
     ~MainWindow() override;
 
     // Null before the dialog is shown and after the start-up ended it.
     CKESTRILDlg* Core() { return core.get(); }
+
+    // WindowFrame: the dialog's frame. A placement stored as shown normally
+    // is applied before the first showing without showing the window: the
+    // dialog shows itself once started, and under Wine an early showing
+    // waits for the X server ahead of the first frame.
+    bool GetPlacement(std::vector<uint8_t>& placement) const override;
+    bool SetPlacement(const std::vector<uint8_t>& placement) override;
+    void CaptureLayout() override;
+    void ShowAbout() override;
 
 protected:
     void OnInitDialog() override;
