@@ -2,11 +2,18 @@
 
 #include "platform/win32/report_list.h"
 
+#include <optional>
+#include <vector>
+
+#include "app/device_rows.h"
+
 namespace norvane::app {
 
 // The device list of template 102: the report list, telling the user's
-// selection apart from the logic's. Every change the logic makes (rows,
-// SelectRow) notifies LVN_ITEMCHANGED too; while one runs, IsChanging holds.
+// selection apart from the logic's, sorted by a header click (again for
+// descending) while row numbers stay the logic's. Every change the logic
+// makes (rows, SelectRow) notifies LVN_ITEMCHANGED too; while one runs,
+// IsChanging holds.
 class DeviceReportList : public platform::win32::ReportList {
 public:
     using ReportList::ReportList;
@@ -16,8 +23,14 @@ public:
     void ReplaceRows(int count, const std::function<Cells(int row)>& cellsOf) override;
     void DeleteAllRows() override;
     void SelectRow(int row) override;
+    int SelectedRow() const override;
 
     bool IsChanging() const { return changing > 0; }
+    // A header click on `column`.
+    void SortBy(int column);
+    // The selected row's cells, and every row's in the order shown.
+    std::optional<RowCells> SelectedCells() const;
+    std::vector<RowCells> ShownCells() const;
 
 private:
     template <typename Change>
@@ -26,7 +39,16 @@ private:
         change();
         --changing;
     }
+    // Shows the rows sorted again, `selected` (a logic row, or -1) selected.
+    void ShowSorted(int selected);
+    int ViewRow(int row) const;
 
+    // The cells of every row, in the logic's order.
+    std::vector<RowCells> rows;
+    // While sorted: the logic's row shown at each view row.
+    std::vector<int> order;
+    int sortColumn = -1;
+    bool descending = false;
     int changing = 0;
 };
 

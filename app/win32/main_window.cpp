@@ -1,6 +1,7 @@
 #include "app/win32/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <cstddef>
 #include <cstring>
@@ -42,6 +43,14 @@ MainWindow::~MainWindow() {
 void MainWindow::OnInitDialog() {
     const HWND window = Handle();
     list = std::make_unique<DeviceReportList>(Control(kDeviceList));
+    listTools = std::make_unique<ListTools>(window, *list, *this, *this);
+    // The template's headers do not sort; a click sorts, as on Linux.
+    HWND listWindow = list->Handle();
+    SetWindowLongPtrW(listWindow, GWL_STYLE,
+                      GetWindowLongPtrW(listWindow, GWL_STYLE) & ~LONG_PTR{LVS_NOSORTHEADER});
+    const auto header = reinterpret_cast<HWND>(SendMessageW(listWindow, LVM_GETHEADER, 0, 0));
+    SetWindowLongPtrW(header, GWL_STYLE,
+                      GetWindowLongPtrW(header, GWL_STYLE) | LONG_PTR{HDS_BUTTONS});
     frame = std::make_unique<platform::win32::DialogFrame>(window, Anchors());
     launcher = std::make_unique<platform::win32::Win32Launcher>(window);
     const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(128));
@@ -152,6 +161,17 @@ bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
         result = 0;
         return true;
     }
+    if (message == WM_CONTEXTMENU && reinterpret_cast<HWND>(wParam) == list->Handle()) {
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        if (at.x == -1 && at.y == -1) {
+            // From the keyboard: at the list's corner.
+            at = POINT{0, 0};
+            ClientToScreen(list->Handle(), &at);
+        }
+        listTools->ShowContextMenu(at.x, at.y);
+        result = 0;
+        return true;
+    }
     if (message == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->idFrom == kDeviceList) {
@@ -167,6 +187,13 @@ void MainWindow::OnListNotify(const NMHDR& header) {
         POINT cursor{};
         GetCursorPos(&cursor);
         core->OnDblclkDeviceList(cursor.x, cursor.y);
+    } else if (header.code == LVN_COLUMNCLICK) {
+        list->SortBy(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+    } else if (header.code == LVN_KEYDOWN) {
+        if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == 'C' &&
+            GetKeyState(VK_CONTROL) < 0) {
+            listTools->CopySelectedRow(false);
+        }
     } else if (header.code == LVN_ITEMCHANGED && !list->IsChanging()) {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
         if ((change.uChanged & LVIF_STATE) != 0 && (change.uNewState & LVIS_SELECTED) != 0 &&

@@ -6,6 +6,7 @@
 
 #include "app/main_dialog.h"
 #include "app/win32/device_report_list.h"
+#include "app/win32/list_tools.h"
 #include "platform/win32/dialog_frame.h"
 #include "platform/win32/launcher.h"
 #include "platform/win32/registry_profile.h"
@@ -50,6 +51,7 @@ private:
 
     platform::win32::RegistryProfile profile;
     std::unique_ptr<DeviceReportList> list;
+    std::unique_ptr<ListTools> listTools;
     std::unique_ptr<platform::win32::DialogFrame> frame;
     std::unique_ptr<platform::win32::Win32Launcher> launcher;
     // Declared last: it goes first, before what it uses.

@@ -133,6 +133,28 @@ $(diff "$out/linux-cells.txt" "$out/window-cells.txt")"
     "5 OnReceive get tergetpacket" ] || fail "trace lines: $(cat "$out/trace.txt")"
 echo "window_lab: Norvane.exe lists the five appliances with the Linux finder's cells, one trace line each"
 
+# A header click sorts by the column, again for descending; Ctrl+C copies
+# the selected row.
+names() {
+    probe show | sed -n 's/^cells \["\([^"]*\)".*/\1/p' | tr '\n' ' '
+}
+# shellcheck disable=SC2046
+xdotool mousemove $(probe header 0) click 1
+[ "$(names)" = "ARRAY3 FAR-AWAY KTR-TWO NAS-ONE 名前B " ] || fail "sorted by name: $(names)"
+# Not a double click.
+sleep 1
+# shellcheck disable=SC2046
+xdotool mousemove $(probe header 0) click 1
+[ "$(names)" = "名前B NAS-ONE KTR-TWO FAR-AWAY ARRAY3 " ] || fail "sorted down by name: $(names)"
+row=$(row_of KTR-TWO)
+probe select "$row"
+wait_show 5 "^selected $row\$"
+xdotool windowfocus --sync "$window" key ctrl+c
+copied=$(probe clipboard)
+[ "$copied" = "$(grep '^cells \["KTR-TWO"' "$out/shown.txt" | sed 's/^cells \["//; s/"\]$//; s/","/\t/g')" ] ||
+    fail "Ctrl+C copied \"$copied\""
+echo "window_lab: a header click sorts the list, again for descending; Ctrl+C copies the selected row"
+
 # Placement and columns: changed, stored on Escape, restored at the next start.
 order=1,0,2,3,4,5,6,7,8,9,10,11,12,13,15,14
 widths=91,120,60,60,60,60,60,60,60,60,60,60,60,60,60,47

@@ -7,6 +7,8 @@
 //   window_probe columns ORDER WIDTHS comma lists, e.g. 1,0,2,... 90,80,...
 //   window_probe move LEFT TOP WIDTH HEIGHT
 //   window_probe center ID            the screen point at the middle of a button
+//   window_probe header COLUMN        the screen point at the middle of its header
+//   window_probe clipboard            the clipboard's text
 //   window_probe dialog               the title and texts of the dialog over
 //                                     the main one, or nothing
 //   window_probe press ID             clicks button ID of the dialog over the
@@ -264,6 +266,28 @@ int main(int argc, char** argv) {
         RECT rect{};
         GetWindowRect(GetDlgItem(found.main, std::atoi(argv[2])), &rect);
         std::printf("%ld %ld\n", (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        return 0;
+    }
+    if (command == "header" && argc == 3) {
+        const auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
+        Remote remote(header, sizeof(RECT));
+        SendMessageW(header, HDM_GETITEMRECT, static_cast<WPARAM>(std::atoi(argv[2])),
+                     reinterpret_cast<LPARAM>(remote.at(0)));
+        RECT rect{};
+        remote.Read(0, &rect, sizeof rect);
+        POINT middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        ClientToScreen(header, &middle);
+        std::printf("%ld %ld\n", middle.x, middle.y);
+        return 0;
+    }
+    if (command == "clipboard") {
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                std::printf("%s", Utf8(static_cast<const wchar_t*>(GlobalLock(data))).c_str());
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
         return 0;
     }
     if (command == "dialog") {
