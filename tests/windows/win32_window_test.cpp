@@ -175,6 +175,8 @@ TEST(Win32WindowTest, TheMainTemplateShowsItsControlsWhereItsTableSays) {
         EXPECT_TRUE(GetWindowLongW(d.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
         EXPECT_TRUE(GetWindowLongW(d.Handle(), GWL_STYLE) & WS_THICKFRAME);
         EXPECT_TRUE(GetWindowLongW(d.Control(1), GWL_STYLE) & BS_DEFPUSHBUTTON);
+        // The dialog manager's own messages stay its own: Enter means button 1.
+        EXPECT_EQ(SendMessageW(d.Handle(), DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
         EXPECT_TRUE(GetWindowLongW(d.Control(1002), GWL_STYLE) & SS_SUNKEN);
         // The helpers on a control that does not exist do nothing.
         d.SetControlText(4242, "x");
