@@ -9,6 +9,22 @@
 
 namespace norvane::platform::win32 {
 
+namespace {
+
+// Marks the list as being changed by the program while it lives.
+class Changing {
+public:
+    explicit Changing(int& depth) : depth(depth) { ++depth; }
+    ~Changing() { --depth; }
+    Changing(const Changing&) = delete;
+    Changing& operator=(const Changing&) = delete;
+
+private:
+    int& depth;
+};
+
+}  // namespace
+
 ReportList::ReportList(HWND list) : list(list) {
     const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
@@ -40,14 +56,17 @@ bool ReportList::PutRow(int row, Cells cells) {
 }
 
 void ReportList::InsertRow(int row, Cells cells) {
+    const Changing changes(changing);
     PutRow(row, cells);
 }
 
 void ReportList::RemoveRow(int row) {
+    const Changing changes(changing);
     SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
 }
 
 void ReportList::ReplaceRows(int count, const std::function<Cells(int row)>& cellsOf) {
+    const Changing changes(changing);
     // Shown once at the end: no repaint per row.
     SendMessageW(list, WM_SETREDRAW, FALSE, 0);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
@@ -63,6 +82,7 @@ void ReportList::ReplaceRows(int count, const std::function<Cells(int row)>& cel
 }
 
 void ReportList::DeleteAllRows() {
+    const Changing changes(changing);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
 }
 
@@ -71,6 +91,7 @@ int ReportList::RowCount() const {
 }
 
 void ReportList::SelectRow(int row) {
+    const Changing changes(changing);
     SetFocus(list);
     LVITEMW item{};
     item.mask = LVIF_STATE;
@@ -137,6 +158,15 @@ void ReportList::SetColumnOrder(const std::vector<int>& order) {
     std::vector<int> copy = order;
     SendMessageW(list, LVM_SETCOLUMNORDERARRAY, copy.size(), reinterpret_cast<LPARAM>(copy.data()));
     InvalidateRect(list, nullptr, TRUE);
+}
+
+bool ReportList::IsUserSelection(const NMHDR& notification) const {
+    if (notification.hwndFrom != list || notification.code != LVN_ITEMCHANGED || changing > 0) {
+        return false;
+    }
+    const auto& change = reinterpret_cast<const NMLISTVIEW&>(notification);
+    return (change.uChanged & LVIF_STATE) != 0 && (change.uNewState & LVIS_SELECTED) != 0 &&
+           (change.uOldState & LVIS_SELECTED) == 0;
 }
 
 std::string ReportList::CellText(int row, int column) const {

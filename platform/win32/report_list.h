@@ -35,6 +35,11 @@ public:
     std::vector<int> ColumnOrder() const override;
     void SetColumnOrder(const std::vector<int>& order) override;
 
+    // Whether a notification the list sent its dialog (WM_NOTIFY) says that
+    // the user selected a row: a row newly selected while no operation of
+    // this object was changing the list (SelectRow, rows put or removed).
+    bool IsUserSelection(const NMHDR& notification) const;
+
     // The text of a cell, for tests and copying; empty outside the list.
     std::string CellText(int row, int column) const;
     int ColumnCount() const;
@@ -44,6 +49,8 @@ private:
     bool PutRow(int row, Cells cells);
 
     HWND list;
+    // Above 0 while an operation of this object changes the list.
+    int changing = 0;
 };
 
 }  // namespace norvane::platform::win32

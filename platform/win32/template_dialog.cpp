@@ -100,7 +100,8 @@ INT_PTR TemplateDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    if (message >= WM_USER && message <= 0xBFFF) {
+    // From WM_USER on, but for the dialog manager's own (DM_GETDEFID ...).
+    if (message > DM_REPOSITION && message <= 0xBFFF) {
         if (IsStaleReadiness(message, wParam, lParam)) {
             return TRUE;
         }

@@ -93,8 +93,8 @@ protected:
         (void)code;
     }
     virtual void OnTimer(int timerId) { (void)timerId; }
-    // Messages from WM_USER on: those posted through PostMessage and the
-    // readiness of watched sockets.
+    // Messages from WM_USER on (but for the dialog manager's DM_ ones): those
+    // posted through PostMessage and the readiness of watched sockets.
     virtual void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
         (void)message;
         (void)wParam;

@@ -62,6 +62,7 @@ public:
     std::vector<int> ticks;
     std::function<void(int)> onTimer;
     std::function<void(const Received&)> onMessage;
+    std::function<void(const NMHDR&)> onNotify;
     std::unique_ptr<DialogFrame> frame;
     bool ran = false;
 
@@ -95,6 +96,9 @@ protected:
         }
     }
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
+        if (message == WM_NOTIFY && onNotify) {
+            onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+        }
         return frame != nullptr && frame->HandleMessage(message, wParam, lParam, result);
     }
 
@@ -171,6 +175,8 @@ TEST(Win32WindowTest, TheMainTemplateShowsItsControlsWhereItsTableSays) {
         EXPECT_TRUE(GetWindowLongW(d.Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
         EXPECT_TRUE(GetWindowLongW(d.Handle(), GWL_STYLE) & WS_THICKFRAME);
         EXPECT_TRUE(GetWindowLongW(d.Control(1), GWL_STYLE) & BS_DEFPUSHBUTTON);
+        // The dialog manager's own messages stay its own: Enter means button 1.
+        EXPECT_EQ(SendMessageW(d.Handle(), DM_GETDEFID, 0, 0), MAKELRESULT(IDOK, DC_HASDEFID));
         EXPECT_TRUE(GetWindowLongW(d.Control(1002), GWL_STYLE) & SS_SUNKEN);
         // The helpers on a control that does not exist do nothing.
         d.SetControlText(4242, "x");
@@ -254,8 +260,20 @@ TEST(Win32WindowTest, TheReportListKeepsRowsColumnsAndSelection) {
         list.RemoveRow(3);
         EXPECT_EQ(list.SelectedRow(), -1);
         EXPECT_EQ(list.RowCount(), 3);
+        // The user's choice of a row is told apart from the program's.
+        int userSelections = 0;
+        d.onNotify = [&](const NMHDR& n) { userSelections += list.IsUserSelection(n) ? 1 : 0; };
         list.SelectRow(1);
+        EXPECT_EQ(userSelections, 0);
+        LVITEMW chosen{};
+        chosen.state = LVIS_SELECTED | LVIS_FOCUSED;
+        chosen.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+        SendMessageW(list.Handle(), LVM_SETITEMSTATE, 2, reinterpret_cast<LPARAM>(&chosen));
+        EXPECT_EQ(userSelections, 1);
+        EXPECT_EQ(list.SelectedRow(), 2);
         list.DeleteAllRows();
+        EXPECT_EQ(userSelections, 1);
+        d.onNotify = nullptr;
         EXPECT_EQ(list.RowCount(), 0);
         EXPECT_EQ(list.SelectedRow(), -1);
     });
