@@ -1,7 +1,5 @@
 #include "app/win32/device_report_list.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 
 #include "app/list_sort.h"
@@ -25,7 +23,7 @@ void DeviceReportList::InsertRow(int row, Cells cells) {
     int selected = SelectedRow();
     rows.insert(rows.begin() + row, ToRowCells(cells));
     if (sortColumn < 0) {
-        Changing([&] { ReportList::InsertRow(row, cells); });
+        ReportList::InsertRow(row, cells);
         return;
     }
     ShowSorted(selected >= row ? selected + 1 : selected);
@@ -38,7 +36,7 @@ void DeviceReportList::RemoveRow(int row) {
     const int selected = SelectedRow();
     rows.erase(rows.begin() + row);
     if (sortColumn < 0) {
-        Changing([&] { ReportList::RemoveRow(row); });
+        ReportList::RemoveRow(row);
         return;
     }
     ShowSorted(selected == row ? -1 : selected > row ? selected - 1 : selected);
@@ -50,8 +48,7 @@ void DeviceReportList::ReplaceRows(int count, const std::function<Cells(int row)
         rows.push_back(ToRowCells(cellsOf(row)));
     }
     if (sortColumn < 0) {
-        Changing(
-            [&] { ReportList::ReplaceRows(count, [&](int row) { return Cells(rows[row]); }); });
+        ReportList::ReplaceRows(count, [&](int row) { return Cells(rows[row]); });
         return;
     }
     ShowSorted(-1);
@@ -60,7 +57,7 @@ void DeviceReportList::ReplaceRows(int count, const std::function<Cells(int row)
 void DeviceReportList::DeleteAllRows() {
     rows.clear();
     order.clear();
-    Changing([&] { ReportList::DeleteAllRows(); });
+    ReportList::DeleteAllRows();
 }
 
 int DeviceReportList::ViewRow(int row) const {
@@ -72,7 +69,7 @@ int DeviceReportList::ViewRow(int row) const {
 }
 
 void DeviceReportList::SelectRow(int row) {
-    Changing([&] { ReportList::SelectRow(ViewRow(row)); });
+    ReportList::SelectRow(ViewRow(row));
 }
 
 int DeviceReportList::SelectedRow() const {
@@ -104,19 +101,12 @@ void DeviceReportList::ShowSorted(int selected) {
                                           rows[static_cast<size_t>(b)][column]);
         return descending ? compared > 0 : compared < 0;
     });
-    Changing([&] {
-        ReportList::ReplaceRows(static_cast<int>(order.size()), [&](int view) {
-            return Cells(rows[static_cast<size_t>(order[static_cast<size_t>(view)])]);
-        });
-        // Selected again as it was, the keyboard focus left where it is.
-        if (const int view = ViewRow(selected); view >= 0) {
-            LVITEMW item{};
-            item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-            item.state = item.stateMask;
-            SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(view),
-                         reinterpret_cast<LPARAM>(&item));
-        }
+    ReportList::ReplaceRows(static_cast<int>(order.size()), [&](int view) {
+        return Cells(rows[static_cast<size_t>(order[static_cast<size_t>(view)])]);
     });
+    if (const int view = ViewRow(selected); view >= 0) {
+        ReportList::SelectRow(view);
+    }
 }
 
 std::optional<RowCells> DeviceReportList::SelectedCells() const {

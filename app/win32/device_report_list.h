@@ -9,11 +9,8 @@
 
 namespace norvane::app {
 
-// The device list of template 102: the report list, telling the user's
-// selection apart from the logic's, sorted by a header click (again for
-// descending) while row numbers stay the logic's. Every change the logic
-// makes (rows, SelectRow) notifies LVN_ITEMCHANGED too; while one runs,
-// IsChanging holds.
+// The device list of template 102: the report list, sorted by a header
+// click (again for descending) while row numbers stay the logic's.
 class DeviceReportList : public platform::win32::ReportList {
 public:
     using ReportList::ReportList;
@@ -25,7 +22,6 @@ public:
     void SelectRow(int row) override;
     int SelectedRow() const override;
 
-    bool IsChanging() const { return changing > 0; }
     // A header click on `column`.
     void SortBy(int column);
     // The selected row's cells, and every row's in the order shown.
@@ -33,12 +29,6 @@ public:
     std::vector<RowCells> ShownCells() const;
 
 private:
-    template <typename Change>
-    void Changing(Change&& change) {
-        ++changing;
-        change();
-        --changing;
-    }
     // Shows the rows sorted again, `selected` (a logic row, or -1) selected.
     void ShowSorted(int selected);
     int ViewRow(int row) const;
@@ -49,7 +39,6 @@ private:
     std::vector<int> order;
     int sortColumn = -1;
     bool descending = false;
-    int changing = 0;
 };
 
 }  // namespace norvane::app

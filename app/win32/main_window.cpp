@@ -194,12 +194,8 @@ void MainWindow::OnListNotify(const NMHDR& header) {
             GetKeyState(VK_CONTROL) < 0) {
             listTools->CopySelectedRow(false);
         }
-    } else if (header.code == LVN_ITEMCHANGED && !list->IsChanging()) {
-        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-        if ((change.uChanged & LVIF_STATE) != 0 && (change.uNewState & LVIS_SELECTED) != 0 &&
-            (change.uOldState & LVIS_SELECTED) == 0) {
-            core->OnListSelectionChanged();
-        }
+    } else if (list->IsUserSelection(header)) {
+        core->OnListSelectionChanged();
     }
 }
 
