@@ -8,8 +8,9 @@
 #   - 設定 on the appliance outside the host's networks asks question 131,
 #     the typed address goes out in the set-address request that nas-sim
 #     applies, and the wait ends when the appliance answers from it;
-#   - 設定 opens the Web UI through the desktop (a recording xdg-open), and
-#     ナスコール sends the call datagram or, without the feature, says so.
+#   - 設定 opens the Web UI through the desktop (a recording xdg-open), 接続
+#     starts Explorer on the shares (a recording stand-in), and ナスコール
+#     sends the call datagram or, without the feature, says so.
 # The window is read and driven from outside by window_probe.exe; buttons
 # are clicked with the X pointer.
 #
@@ -19,7 +20,11 @@ set -euo pipefail
 win=$1
 out=$2
 wine=$NORVANE_WINE
-exe=$win/app/Norvane.exe
+# Run from a folder of its own with recording stand-ins of Explorer and
+# mstsc beside it, which the launcher finds before the system's.
+mkdir -p "$out/app"
+cp "$win/app/Norvane.exe" "$win/tests/windows/explorer.exe" "$win/tests/windows/mstsc.exe" "$out/app/"
+exe=$out/app/Norvane.exe
 probe=$win/tests/windows/window_probe.exe
 key='HKCU\Software\TORVEX\Norvane'
 pid=""
@@ -88,7 +93,8 @@ printf '#!/bin/sh\nprintf "xdg-open %%s\\n" "$*" >>"%s"\n' "$out/opened.txt" >"$
 chmod +x "$out/bin/xdg-open"
 
 start() {
-    PATH="$out/bin:$PATH" LC_ALL=ja_JP.UTF-8 "$wine" "$exe" >"$out/trace.txt" 2>/dev/null &
+    PATH="$out/bin:$PATH" NORVANE_RECORD="$out/started.txt" LC_ALL=ja_JP.UTF-8 \
+        "$wine" "$exe" >"$out/trace.txt" 2>/dev/null &
     pid=$!
     window=$("$root/scripts/wine-gui" wait-window '^Norvane$' 60) || fail "no window"
 }
@@ -215,6 +221,11 @@ click 1011
 first_menu_item
 wait_line "$out/opened.txt" '^xdg-open http://10\.1\.0\.11[:/]'
 echo "window_lab: 設定 opens $(cat "$out/opened.txt") through ShellExecuteW"
+
+# 接続: the appliance's shares in Explorer.
+click 1023
+wait_line "$out/started.txt" '^"?[^ ]*explorer(\.exe)?"? /e,\\\\10\.1\.0\.11([^0-9]|$)'
+echo "window_lab: 接続 starts $(tr -d '\r' <"$out/started.txt")"
 
 # ナスコール: the call datagram to an appliance with the feature, message 130
 # for one without (FAR-AWAY).
