@@ -161,6 +161,25 @@ copied=$(probe clipboard)
     fail "Ctrl+C copied \"$copied\""
 echo "window_lab: a header click sorts the list, again for descending; Ctrl+C copies the selected row"
 
+# The list's context menu: its last item saves the list as CSV, in the
+# order shown, through the standard save dialog.
+read -r x y <<<"$(probe header 0)"
+xdotool mousemove "$x" $((y + 20)) click 3
+for _ in $(seq 20); do
+    [ -n "$(probe menu)" ] && break
+    sleep 0.25
+done
+xdotool key Up Return
+wait_dialog >/dev/null
+xdotool type "Z:${out//\//\\}\\list.csv"
+xdotool key Return
+wait_gone
+wait_line "$out/list.csv" '^KTR-TWO,'
+[ "$(sed '1s/^\xef\xbb\xbf//; s/,.*//' "$out/list.csv" | tr -d '\r' | tr '\n' ' ')" = \
+    "サーバーアプライアンス名 名前B NAS-ONE KTR-TWO FAR-AWAY ARRAY3 " ] ||
+    fail "the CSV file holds: $(cat "$out/list.csv")"
+echo "window_lab: the list's context menu saves it as CSV in the order shown"
+
 # Placement and columns: changed, stored on Escape, restored at the next start.
 order=1,0,2,3,4,5,6,7,8,9,10,11,12,13,15,14
 widths=91,120,60,60,60,60,60,60,60,60,60,60,60,60,60,47
