@@ -263,4 +263,17 @@ grep -q '選択されたホストではサポートされていません。' <<<
 probe press 1
 wait_gone
 echo "window_lab: ナスコール sends the call datagram, or shows message 130 without the feature"
+
+# The system menu's last item opens the About box.
+xdotool windowfocus --sync "$window" key alt+space
+for _ in $(seq 20); do
+    [ -n "$(probe menu)" ] && break
+    sleep 0.25
+done
+xdotool key Up Return
+shown=$(wait_dialog)
+grep -q '^dialog バージョン情報$' <<<"$shown" || fail "no About box: $shown"
+probe press 1
+wait_gone
+echo "window_lab: the system menu's About item opens the About box"
 stop
