@@ -222,9 +222,14 @@ probe press 6
 shown=$(wait_dialog)
 grep -q '^text 1004 ' <<<"$shown" || fail "no IP address dialog after Yes: $shown"
 probe press 1004
-probe address 1007 10.1.0.77
 probe address 1009 255.255.255.0
-probe press 1
+# The address typed from its first field on, then Enter: the dialog's 設定.
+dialog=$("$root/scripts/wine-gui" wait-window '^IP' 10) || fail "no IP address dialog window"
+xdotool windowfocus --sync "$dialog"
+probe field 1007 0
+xdotool type --delay 50 10.1.0.77
+grep -q '^text 1007 10.1.0.77$' <<<"$(probe dialog)" || fail "typed otherwise: $(probe dialog | grep '^text 1007')"
+xdotool key Return
 wait_line "$out/far.log" '^set-address FAR-AWAY 10.1.0.77 255.255.255.0$'
 wait_show 10 '^button 1011 1 中止\(&A\)$' '^list 0$'
 echo "window_lab: 設定 asks question 131; the typed address goes out and nas-sim applies it"

@@ -15,6 +15,7 @@
 //                                     main one (a message box's IDYES, IDOK)
 //   window_probe menu                 "menu" while a popup menu is shown
 //   window_probe address ID A.B.C.D   an address control of that dialog
+//   window_probe field ID N           the caret into field N of that control
 #include <windows.h>
 
 #include <commctrl.h>
@@ -306,6 +307,11 @@ int main(int argc, char** argv) {
             IsWindowVisible(FindWindowW(L"#32768", nullptr))) {
             std::printf("menu\n");
         }
+        return 0;
+    }
+    if (command == "field" && argc == 4 && found.over != nullptr) {
+        SendMessageW(GetDlgItem(found.over, std::atoi(argv[2])), IPM_SETFOCUS,
+                     static_cast<WPARAM>(std::atoi(argv[3])), 0);
         return 0;
     }
     if (command == "address" && argc == 4 && found.over != nullptr) {
