@@ -1,5 +1,6 @@
 #include "app/list_sort.h"
 
+#include <algorithm>
 #include <charconv>
 #include <compare>
 #include <optional>
@@ -80,6 +81,26 @@ int CompareCellValues(SortKind kind, std::string_view a, std::string_view b) {
         return Sign(AddressValue(a), AddressValue(b));
     }
     return Sign(FreePercents(a), FreePercents(b));
+}
+
+int CompareCells(int column, std::string_view a, std::string_view b) {
+    const SortKind kind = SortKindOf(column);
+    if (kind != SortKind::Text) {
+        return CompareCellValues(kind, a, b);
+    }
+    const auto folded = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a')
+                                    : static_cast<unsigned char>(c);
+    };
+    const auto [x, y] =
+        std::ranges::mismatch(a, b, [&](char l, char r) { return folded(l) == folded(r); });
+    if (x == a.end()) {
+        return y == b.end() ? 0 : -1;
+    }
+    if (y == b.end()) {
+        return 1;
+    }
+    return folded(*x) < folded(*y) ? -1 : 1;
 }
 
 }  // namespace norvane::app

@@ -16,4 +16,9 @@ SortKind SortKindOf(int column);
 // empty) comes before every value.
 int CompareCellValues(SortKind kind, std::string_view a, std::string_view b);
 
+// Compares two cells of `column` as a header click sorts it: Address and
+// FreeSpace columns by value, the others by text without regard to the case
+// of ASCII letters.
+int CompareCells(int column, std::string_view a, std::string_view b);
+
 }  // namespace norvane::app

@@ -3,7 +3,8 @@
 # build, msiinfo shows the tables it must hold, and under Wine (a prefix
 # booted in a private network namespace) it installs, replaces the same
 # version rebuilt and an older one, refuses to go back to an older one, and
-# uninstalls without leaving a file or an entry behind.
+# uninstalls without leaving a file or an entry behind; the installed window
+# starts on the Xvfb display of scripts/wine-gui.
 #
 #   tests/windows/msi_test.sh WINDOWS_BUILD
 set -euo pipefail
@@ -87,6 +88,7 @@ under_wine() {
     [ "$answer" = "norvane-find $version" ] ||
         fail "the installed norvane-find.exe --version says \"$answer\""
     check_version_resource "$dir/norvane-find.exe" "$version"
+    check_window_starts
     local what="the files"
     [ "$window" = yes ] && what="the files, the shortcut"
     echo "msi_test: installs $what and the uninstall entry; norvane-find.exe answers $version"
@@ -134,6 +136,27 @@ check_version_resource() {
     grep -q 'VALUE "CompanyName", "TORVEX"' <<<"$resource" || fail "norvane-find.exe's company is not TORVEX"
     grep -q 'VALUE "ProductName", "Norvane"' <<<"$resource" || fail "norvane-find.exe's product is not Norvane"
     echo "msi_test: the installed norvane-find.exe has file version $2 of TORVEX's Norvane"
+}
+
+# Under Wine, on the display of scripts/wine-gui: the installed Norvane.exe
+# shows its window and ends on Escape.
+check_window_starts() {
+    local pid id
+    "$wine" 'C:\Program Files\Norvane\Norvane.exe' >/dev/null 2>&1 &
+    pid=$!
+    id=$("$root/scripts/wine-gui" wait-window '^Norvane$' 60) ||
+        { kill "$pid" 2>/dev/null; fail "the installed Norvane.exe shows no window"; }
+    xdotool windowfocus --sync "$id" key Escape
+    for _ in $(seq 200); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$pid" 2>/dev/null; then
+        kill "$pid"
+        fail "the installed Norvane.exe did not end on Escape"
+    fi
+    wait "$pid" || fail "the installed Norvane.exe ended with $?"
+    echo "msi_test: the installed Norvane.exe shows its window and ends on Escape"
 }
 
 # What the packages hold, read back with msiinfo.
@@ -197,9 +220,7 @@ version=${version#norvane-}
 newer=$(awk -F . -v OFS=. '{ $NF = $NF + 1; print }' <<<"$version")
 package b >/dev/null
 NORVANE_MSI_VERSION=$newer package c >/dev/null
-window=no
-[ -n "$(table "$msi" File | awk -F '\t' '$3 == "Norvane.exe"')" ] && window=yes
-[ "$window" = yes ] || echo "msi_test: the build has no Norvane.exe: the shortcut is not checked"
+window=yes
 
 check_tables "$msi" "$version" "$window"
 check_tables "$work/c/norvane-$newer.msi" "$newer" "$window"
@@ -207,5 +228,4 @@ check_tables "$work/c/norvane-$newer.msi" "$newer" "$window"
     fail "the newer package has another upgrade code"
 echo "msi_test: the package holds its files, components, upgrade rows and properties"
 
-unshare --net -- sh -c 'ip link set lo up && exec "$@"' isolated \
-    "$root/scripts/test-windows" --wine-session "$self" --under-wine "$work" "$version" "$newer" "$window"
+"$root/scripts/wine-gui" "$self" --under-wine "$work" "$version" "$newer" "$window"
