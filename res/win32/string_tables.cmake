@@ -41,6 +41,8 @@ endfunction()
 
 # --- The string table resource.
 file(READ "${STRING_TABLE}" source)
+# A text that differs by platform: the Windows build takes its _WIN32 side.
+string(REGEX REPLACE "#else[^#]*#endif" "" source "${source}")
 protect("${source}" source)
 string(REGEX MATCH "kStrings = {(.*)}[^}]*static_assert" table "${source}")
 if(NOT table)
