@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeView>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/qt/main_window.h"
@@ -37,28 +39,59 @@ constexpr const char* kAppliances = R"({"devices":[
   {"kind":3,"name":"NO-CALL","address":"10.1.0.13","flags":["ExtendedStatus","Adapters12"]}
 ]})";
 
-TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
-    if (!IsRoot()) {
-        GTEST_SKIP() << "lab tests need root to build network namespaces";
+// The lab, its appliances, a watcher on their network and the real window
+// in the host's namespace, listing `rows` appliances.
+class DeviceCallLab : public testing::Test {
+protected:
+    void Start(const char* appliances, int rows) {
+        if (!IsRoot()) {
+            GTEST_SKIP() << "lab tests need root to build network namespaces";
+        }
+        std::string error;
+        lab = Lab::Up(kLan, &error);
+        ASSERT_NE(lab, nullptr) << error;
+        sim = lab->StartSim("s1", appliances);
+        ASSERT_NE(sim, nullptr);
+        // Hears a broadcast, should one be sent.
+        watcher.emplace(lab->Namespace("watch"));
+        ASSERT_TRUE(watcher->ok());
+        profile.emplace();
+        host.emplace(lab->Namespace("host"));
+        ASSERT_TRUE(host->ok());
+        window = std::make_unique<app::MainWindow>();
+        ASSERT_TRUE(window->OnInitDialog());
+        window->show();
+        QAbstractItemModel* model = window->List()->model();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == rows; }, 5000));
+        call = static_cast<QPushButton*>(window->Control(app::kNasCallButton));
     }
-    std::string error;
-    const std::unique_ptr<Lab> lab = Lab::Up(kLan, &error);
-    ASSERT_NE(lab, nullptr) << error;
-    const std::unique_ptr<LabProcess> sim = lab->StartSim("s1", kAppliances);
-    ASSERT_NE(sim, nullptr);
-    // Hears a broadcast, should one be sent.
-    Capture watcher(lab->Namespace("watch"));
-    ASSERT_TRUE(watcher.ok());
-    const testing_support::ScratchProfile profile;
-    InsideNamespace host(lab->Namespace("host"));
-    ASSERT_TRUE(host.ok());
 
-    app::MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
-    window.show();
-    QAbstractItemModel* model = window.List()->model();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 3; }, 5000));
-    auto* call = static_cast<QPushButton*>(window.Control(app::kNasCallButton));
+    // Every call went by unicast, if at all: the watcher on the same network
+    // heard no call packet (the two search broadcasts at start are all it
+    // hears).
+    void ExpectNoCallHeard() {
+        Captured packet;
+        while (watcher->Next(&packet, 200)) {
+            const protocol::ReceivedPacket seen = protocol::RecognisePacket(
+                packet.bytes.data(), static_cast<uint32_t>(packet.bytes.size()));
+            EXPECT_NE(seen.command, protocol::kCommandCall);
+        }
+    }
+
+    std::unique_ptr<Lab> lab;
+    std::unique_ptr<LabProcess> sim;
+    std::optional<Capture> watcher;
+    std::optional<testing_support::ScratchProfile> profile;
+    std::optional<InsideNamespace> host;
+    std::unique_ptr<app::MainWindow> window;
+    QPushButton* call = nullptr;
+};
+
+TEST_F(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
+    Start(kAppliances, 3);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
 
     const struct {
         int row;
@@ -66,7 +99,7 @@ TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
     } cases[] = {{0, "call CALL-ONE 1"}, {1, "call CALL-TWO 2"}, {2, nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        window.Core().SelectRow(c.row);
+        window->Core().SelectRow(c.row);
         std::string message;
         const testing_support::ModalAnswerer answerer([&message](QWidget* shown) {
             if (auto* box = qobject_cast<QMessageBox*>(shown)) {
@@ -88,13 +121,13 @@ TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
         }
         // The search was stopped first and no search runs afterwards.
         std::string status;
-        window.Core().GetStatusText(status);
+        window->Core().GetStatusText(status);
         EXPECT_EQ(status, "");
-        EXPECT_EQ(window.ControlText(app::kReSearchButton), "再検索(&R)");
+        EXPECT_EQ(window->ControlText(app::kReSearchButton), "再検索(&R)");
     }
     // A call the system refuses to send is told in words.
     ASSERT_TRUE(lab->Exec("host", "ip route del 10.1.0.0/24 dev eth0"));
-    window.Core().SelectRow(0);
+    window->Core().SelectRow(0);
     std::string message;
     {
         const testing_support::ModalAnswerer answerer([&message](QWidget* shown) {
@@ -109,44 +142,21 @@ TEST(DeviceCallLab, CallGoesToTheAppliancesAddressOrMessage130) {
     EXPECT_EQ(message,
               res::FormatString(res::kCallNotSentText,
                                 {"10.1.0.11", net::SocketErrorText(net::kWsaEnetunreach)}));
-    // Every call went by unicast: the watcher on the same network heard no
-    // call packet (the two search broadcasts at start are all it hears).
-    Captured packet;
-    while (watcher.Next(&packet, 200)) {
-        const protocol::ReceivedPacket seen = protocol::RecognisePacket(
-            packet.bytes.data(), static_cast<uint32_t>(packet.bytes.size()));
-        EXPECT_NE(seen.command, protocol::kCommandCall);
-    }
+    ExpectNoCallHeard();
 }
 
-TEST(DeviceCallLab, ARecordNamingABroadcastAddressGetsNoCall) {
-    if (!IsRoot()) {
-        GTEST_SKIP() << "lab tests need root to build network namespaces";
-    }
+TEST_F(DeviceCallLab, ARecordNamingABroadcastAddressGetsNoCall) {
     constexpr const char* kBroadcasting = R"({"devices":[
       {"kind":1,"name":"EVERYONE","address":"255.255.255.255"},
       {"kind":1,"name":"LAN-WIDE","address":"10.1.0.255"}
     ]})";
-    std::string error;
-    const std::unique_ptr<Lab> lab = Lab::Up(kLan, &error);
-    ASSERT_NE(lab, nullptr) << error;
-    const std::unique_ptr<LabProcess> sim = lab->StartSim("s1", kBroadcasting);
-    ASSERT_NE(sim, nullptr);
-    Capture watcher(lab->Namespace("watch"));
-    ASSERT_TRUE(watcher.ok());
-    const testing_support::ScratchProfile profile;
-    InsideNamespace host(lab->Namespace("host"));
-    ASSERT_TRUE(host.ok());
-
-    app::MainWindow window;
-    ASSERT_TRUE(window.OnInitDialog());
-    window.show();
-    QAbstractItemModel* model = window.List()->model();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model->rowCount() == 2; }, 5000));
-    auto* call = static_cast<QPushButton*>(window.Control(app::kNasCallButton));
+    Start(kBroadcasting, 2);
+    if (IsSkipped() || HasFatalFailure()) {
+        return;
+    }
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
-        window.Core().SelectRow(row);
+        window->Core().SelectRow(row);
         std::string message;
         bool addressDialog = false;
         const testing_support::ModalAnswerer answerer([&](QWidget* shown) {
@@ -168,12 +178,7 @@ TEST(DeviceCallLab, ARecordNamingABroadcastAddressGetsNoCall) {
         std::string line;
         EXPECT_FALSE(sim->ReadLine(&line, 500)) << line;
     }
-    Captured packet;
-    while (watcher.Next(&packet, 200)) {
-        const protocol::ReceivedPacket seen = protocol::RecognisePacket(
-            packet.bytes.data(), static_cast<uint32_t>(packet.bytes.size()));
-        EXPECT_NE(seen.command, protocol::kCommandCall);
-    }
+    ExpectNoCallHeard();
 }
 
 }  // namespace
