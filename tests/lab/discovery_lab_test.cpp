@@ -48,8 +48,11 @@ std::string OneDevice(const std::string& name, const std::string& address) {
 // Searches every network and waits until `count` rows are listed.
 void SearchUntilListed(WindowEndpoint& endpoint, size_t count) {
     ASSERT_EQ(endpoint.client.Search(2010, nullptr, nullptr), 1);
-    ASSERT_TRUE(endpoint.PumpUntil([&] { return endpoint.Listed() == count; }))
-        << "listed " << endpoint.Listed();
+    // The rows follow the tables at the next notification: wait for both.
+    ASSERT_TRUE(endpoint.PumpUntil([&] {
+        return endpoint.Listed() == count && endpoint.rows.rowRefs.size() == count;
+    })) << "listed "
+        << endpoint.Listed() << ", rows " << endpoint.rows.rowRefs.size();
 }
 
 std::string Line(LabProcess& process) {
