@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cwchar>
+#include <utility>
 
 #include "platform/win32/ip_address_ctrl.h"
 #include "platform/win32/wide_text.h"
@@ -68,6 +70,7 @@ INT_PTR CALLBACK TemplateDialog::DialogProc(HWND window, UINT message, WPARAM wP
 INT_PTR TemplateDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
+            windowThread = GetCurrentThreadId();
             TranslateCaptions();
             for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
                  child = GetWindow(child, GW_HWNDNEXT)) {
@@ -106,9 +109,10 @@ INT_PTR TemplateDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             return TRUE;
         }
         if (readinessMessages.contains(message)) {
-            KeepDeliveryBudget();
+            DeliverSocketMessage(message, wParam, lParam);
+        } else {
+            OnWindowMessage(message, wParam, lParam);
         }
-        OnWindowMessage(message, wParam, lParam);
         return TRUE;
     }
     LRESULT result = 0;
@@ -136,6 +140,26 @@ void TemplateDialog::KeepDeliveryBudget() {
         }
     }
     deliveryStart = std::chrono::steady_clock::now();
+}
+
+void TemplateDialog::DeliverSocketMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    bool more = false;
+    do {
+        KeepDeliveryBudget();
+        if (!IsWatched(message)) {
+            return;
+        }
+        handOn = false;
+        const uint32_t outer = std::exchange(delivering, message);
+        OnWindowMessage(message, wParam, lParam);
+        delivering = outer;
+        more = handOn;
+    } while (more);
+}
+
+bool TemplateDialog::IsWatched(uint32_t message) const {
+    return std::ranges::any_of(sockets,
+                               [message](const auto& watch) { return watch.second == message; });
 }
 
 void TemplateDialog::TranslateCaptions() {
@@ -292,6 +316,10 @@ void TemplateDialog::StopTimer(int timerId) {
 }
 
 bool TemplateDialog::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    if (message == delivering && window != nullptr && GetCurrentThreadId() == windowThread) {
+        handOn = true;
+        return true;
+    }
     return window != nullptr && PostMessageW(window, message, wParam, lParam) != FALSE;
 }
 

@@ -73,8 +73,10 @@ public:
     // MessageTarget: PostMessageW to this window; socket readiness by
     // WSAAsyncSelect (FD_READ), which posts `message` with the socket as
     // wParam again after every read that leaves a datagram waiting. Socket
-    // messages are handed on at once; after 8 ms of them in a row, input
-    // and repaints are handled before the next.
+    // messages are handed on at once: one that a socket message's handler
+    // posts is delivered again as soon as that handler returns, without a
+    // trip through the queue; after 8 ms of them in a row, input and
+    // repaints are handled before the next.
     bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     bool WatchSocket(int fd, uint32_t message) override;
     void UnwatchSocket(int fd) override;
@@ -120,6 +122,10 @@ private:
     // handed on at once; every few milliseconds input and repaints get their
     // turn (when none waits, that costs one look at the queue).
     void KeepDeliveryBudget();
+    // Hands a socket message on, again and again while its handler posts it
+    // once more.
+    void DeliverSocketMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    bool IsWatched(uint32_t message) const;
     // A readiness message of a socket that is no longer watched.
     bool IsStaleReadiness(UINT message, WPARAM wParam, LPARAM lParam) const;
 
@@ -133,6 +139,11 @@ private:
     // them already queued for a socket no longer watched is dropped.
     std::set<uint32_t> readinessMessages;
     std::chrono::steady_clock::time_point deliveryStart{};
+    DWORD windowThread = 0;
+    // The socket message whose handler runs, 0 outside one; the handler
+    // posting it again on the window's thread asks for it to be handed on.
+    uint32_t delivering = 0;
+    bool handOn = false;
 };
 
 // Runs the dialogs of the address flow, 129 and 130, with their logic: the
