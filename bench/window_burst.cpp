@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -33,7 +32,6 @@ namespace {
 
 using norvane::lab::InsideNamespace;
 using norvane::lab::Lab;
-using norvane::lab::LabProcess;
 using norvane::lab::UdpCounter;
 using norvane::protocol::CHostConf_Client;
 
@@ -42,33 +40,6 @@ constexpr double kSearchPauseMs = 100;
 
 double MsSince(const QElapsedTimer& clock) {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
-// Appliance i of a burst: even ones of the first family (kind 1), odd ones of
-// the second (kinds 2 and 3 in turn), each at its own address from 10.1.1.1.
-nlohmann::json Appliance(int i) {
-    const int host = 257 + i;
-    const int kind = i % 2 == 0 ? 1 : 2 + (i / 2) % 2;
-    return {{"name", "NAS-" + std::to_string(i + 1)},
-            {"kind", kind},
-            {"address", "10.1." + std::to_string(host / 256) + "." + std::to_string(host % 256)},
-            {"mask", "255.255.0.0"}};
-}
-
-// 2n appliances shared out over the senders.
-std::vector<std::unique_ptr<LabProcess>> StartSenders(const Lab& lab, int perFamily) {
-    std::vector<nlohmann::json> shares(kSenders, nlohmann::json::array());
-    for (int i = 0; i < 2 * perFamily; ++i) {
-        shares[static_cast<size_t>(i % kSenders)].push_back(Appliance(i));
-    }
-    std::vector<std::unique_ptr<LabProcess>> senders;
-    for (const nlohmann::json& share : shares) {
-        senders.push_back(lab.StartSim("sims", nlohmann::json{{"devices", share}}.dump()));
-        if (senders.back() == nullptr) {
-            return {};
-        }
-    }
-    return senders;
 }
 
 void RunLoopFor(int ms) {
@@ -246,7 +217,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "window_burst: %s\n", error.c_str());
             return 1;
         }
-        const auto senders = StartSenders(*lab, perFamily);
+        const auto senders = norvane::lab::StartBurstSenders(*lab, perFamily, kSenders);
         if (senders.empty()) {
             std::fputs("window_burst: nas-sim did not start\n", stderr);
             return 1;

@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,17 +38,6 @@ struct Result {
     double lastMs = 0;
     long drops = 0;
 };
-
-// Appliance i: even ones of the first family (kind 1), odd ones of the
-// second (kinds 2 and 3 in turn), each at its own address from 10.1.1.1.
-nlohmann::json Appliance(int i) {
-    const int host = 257 + i;
-    const int kind = i % 2 == 0 ? 1 : 2 + (i / 2) % 2;
-    return {{"name", "NAS-" + std::to_string(i + 1)},
-            {"kind", kind},
-            {"address", "10.1." + std::to_string(host / 256) + "." + std::to_string(host % 256)},
-            {"mask", "255.255.0.0"}};
-}
 
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
@@ -99,17 +87,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wine_burst_bench: %s\n", error.c_str());
         return 1;
     }
-    std::vector<nlohmann::json> shares(kSenders, nlohmann::json::array());
-    for (int i = 0; i < expected; ++i) {
-        shares[static_cast<size_t>(i % kSenders)].push_back(Appliance(i));
-    }
-    std::vector<std::unique_ptr<LabProcess>> senders;
-    for (const nlohmann::json& share : shares) {
-        senders.push_back(lab->StartSim("sims", nlohmann::json{{"devices", share}}.dump()));
-        if (senders.back() == nullptr) {
-            std::fputs("wine_burst_bench: nas-sim did not start\n", stderr);
-            return 1;
-        }
+    const std::vector<std::unique_ptr<LabProcess>> senders =
+        norvane::lab::StartBurstSenders(*lab, perFamily, kSenders);
+    if (senders.empty()) {
+        std::fputs("wine_burst_bench: nas-sim did not start\n", stderr);
+        return 1;
     }
 
     // One Wine session in the host namespace for every run: a warm-up round,

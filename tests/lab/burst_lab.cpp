@@ -34,6 +34,28 @@ std::string BurstDevices(int n, bool mixedKinds) {
     return nlohmann::json{{"devices", devices}}.dump();
 }
 
+std::vector<std::unique_ptr<LabProcess>> StartBurstSenders(const Lab& lab, int perFamily,
+                                                           int senders) {
+    std::vector<nlohmann::json> shares(static_cast<size_t>(senders), nlohmann::json::array());
+    for (int i = 0; i < 2 * perFamily; ++i) {
+        const int host = 257 + i;  // from 10.1.1.1
+        const int kind = i % 2 == 0 ? 1 : 2 + (i / 2) % 2;
+        shares[static_cast<size_t>(i % senders)].push_back(
+            {{"name", "NAS-" + std::to_string(i + 1)},
+             {"kind", kind},
+             {"address", "10.1." + std::to_string(host / 256) + "." + std::to_string(host % 256)},
+             {"mask", "255.255.0.0"}});
+    }
+    std::vector<std::unique_ptr<LabProcess>> started;
+    for (const nlohmann::json& share : shares) {
+        started.push_back(lab.StartSim("sims", nlohmann::json{{"devices", share}}.dump()));
+        if (started.back() == nullptr) {
+            return {};
+        }
+    }
+    return started;
+}
+
 long UdpCounter(const std::string& name) {
     std::ifstream snmp("/proc/thread-self/net/snmp");
     std::string header, values;
