@@ -148,6 +148,8 @@ protected:
     void* event = nullptr;  // the event object's handle, where there is one
     int startupResult = 0;
     int socket = INVALID_SOCKET;
+    // Set once SetNonBlocking succeeds, for the socket open now.
+    bool nonBlocking = false;
 };
 
 }  // namespace norvane::net

@@ -65,6 +65,7 @@ int CWS2Base::CreateSocket(int type, uint32_t mask, int protocol, int family, in
         StoreErrno(error);
         return 0;
     }
+    nonBlocking = false;
     eventMask = mask;
     // Nothing here waits on an event object, so selecting one cannot fail.
     eventObject = mask != 0;
@@ -154,6 +155,7 @@ void CWS2Base::CloseSocket() {
     ::shutdown(socket, SHUT_RDWR);
     ::close(socket);
     socket = INVALID_SOCKET;
+    nonBlocking = false;
     // No thread can wait on the event object here, so there is nothing to wake.
     if ((eventMask & FD_CLOSE) == 0) {
         CloseEvent();
@@ -173,6 +175,7 @@ int CWS2Base::SetNonBlocking(int* error) {
         StoreErrno(error);
         return 0;
     }
+    nonBlocking = true;
     return 1;
 }
 

@@ -50,6 +50,7 @@ int CWS2Base::CreateSocket(int type, uint32_t mask, int protocol, int family, in
         return 0;
     }
     socket = static_cast<int>(created);
+    nonBlocking = false;
     eventMask = mask;
     if (mask == 0) {
         return 1;
@@ -123,10 +124,12 @@ int CWS2Base::ReceiveFrom(void* buffer, int size, sockaddr* address, socklen_t* 
 }
 
 // Winsock has no call that takes several datagrams: one receive per slot.
+// A socket that may block is looked at first; a look costs as much as the
+// receive itself, so a non-blocking one is just read.
 int CWS2Base::ReceiveBatch(ReceivedDatagram* slots, int count, int* error) {
     int filled = 0;
     for (; filled < count; ++filled) {
-        if (!WaitSocketReadable(socket, 0)) {
+        if (!nonBlocking && !WaitSocketReadable(socket, 0)) {
             if (filled == 0) {
                 Store(error, WSAEWOULDBLOCK);
                 return SOCKET_ERROR;
@@ -159,6 +162,7 @@ void CWS2Base::CloseSocket() {
     ::shutdown(Handle(socket), SD_BOTH);
     ::closesocket(Handle(socket));
     socket = INVALID_SOCKET;
+    nonBlocking = false;
     if (event != nullptr) {
         PulseEvent(event);
     }
@@ -177,6 +181,7 @@ int CWS2Base::SetNonBlocking(int* error) {
         StoreLastError(error);
         return 0;
     }
+    nonBlocking = true;
     return 1;
 }
 

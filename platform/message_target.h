@@ -22,6 +22,9 @@ namespace norvane::platform {
 //   other events, repaints included, get their turn before it goes on.
 //   Without a budget a long burst would starve the window; without handing
 //   on, every datagram would wait for a repaint.
+// - What else the receiver posts during the handling of a socket message is
+//   handled right after that handler, in the order posted, before the next
+//   datagram: each change is followed on its own.
 class MessageTarget {
 public:
     virtual ~MessageTarget() = default;
@@ -36,6 +39,14 @@ public:
     virtual bool WatchSocket(int fd, uint32_t message) = 0;
     // Stops watching fd; must be called before the socket is closed.
     virtual void UnwatchSocket(int fd) = 0;
+    // While held, fd's readiness need not be reported; once released, it is
+    // reported again if a datagram waits. A target that reports once per
+    // receive (rather than while a datagram waits) holds its reports, so
+    // that reading ahead does not queue one for every datagram it read.
+    virtual void HoldReadiness(int fd, bool hold) {
+        (void)fd;
+        (void)hold;
+    }
 };
 
 }  // namespace norvane::platform

@@ -179,11 +179,22 @@ void CHostConf_Client::ReadAhead() {
     for (int i = 0; i < kReadBatch; ++i) {
         slots[i] = {readBatch[i].bytes.data(), static_cast<int>(readBatch[i].bytes.size()), 0, 0};
     }
+    // A target that reports readiness once per receive would queue a report
+    // for every datagram read ahead: once two were there, its reports are
+    // held until the socket is drained.
+    bool held = false;
     for (int read = 0; read < kReadAheadCap && Socket() != net::INVALID_SOCKET &&
                        backlog.size() < backlogLimit;) {
+        if (!held && read >= kHoldAfter && notificationWindow != nullptr &&
+            watchedSocket == Socket()) {
+            notificationWindow->HoldReadiness(watchedSocket, true);
+            held = true;
+        }
         const int want =
-            static_cast<int>(std::min<size_t>({kReadBatch, backlogLimit - backlog.size(),
-                                               static_cast<size_t>(kReadAheadCap - read)}));
+            read < kHoldAfter
+                ? 1
+                : static_cast<int>(std::min<size_t>({kReadBatch, backlogLimit - backlog.size(),
+                                                     static_cast<size_t>(kReadAheadCap - read)}));
         const int n = ReceiveBatch(slots.data(), want, nullptr);
         if (n <= 0) {
             break;
@@ -200,6 +211,9 @@ void CHostConf_Client::ReadAhead() {
         if (n < want) {
             break;
         }
+    }
+    if (held && notificationWindow != nullptr && watchedSocket == Socket()) {
+        notificationWindow->HoldReadiness(watchedSocket, false);
     }
 }
 

@@ -91,6 +91,8 @@ private:
         uint32_t sourceAddress;
     };
     static constexpr int kReadBatch = 64;
+    // Datagrams read one at a time before the target's reports are held.
+    static constexpr int kHoldAfter = 2;
 
     void AskReceiveBuffer();
     void StopWatching();

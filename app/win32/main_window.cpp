@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 
@@ -24,6 +25,7 @@ constexpr int kMainTemplate = 102;
 // Handled once the dialog is shown: the start-up benchmark's mark.
 constexpr UINT kShownMessage = WM_APP + 1;
 constexpr size_t kShowCommandOffset = offsetof(WINDOWPLACEMENT, showCmd);
+constexpr auto kBurstRedrawInterval = std::chrono::milliseconds(100);
 
 std::vector<Anchor> Anchors() {
     return {{kCloseButton, H::Right, V::Bottom},   {kReSearchButton, H::Right, V::Bottom},
@@ -142,6 +144,21 @@ void MainWindow::OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lP
     }
 }
 
+void MainWindow::OnBurst(Burst burst) {
+    if (list == nullptr) {
+        return;
+    }
+    // A burst's rows are drawn a few times a second, not at every turn: a
+    // whole list drawn each time would slow the burst down.
+    const auto now = std::chrono::steady_clock::now();
+    if (burst == Burst::Begin) {
+        list->DeferRedraw(true);
+    } else if (burst == Burst::End || now - listDrawn >= kBurstRedrawInterval) {
+        list->DeferRedraw(false);
+        listDrawn = now;
+    }
+}
+
 void MainWindow::OnDestroy() {
     if (core != nullptr && !destroyed) {
         destroyed = true;
@@ -182,6 +199,7 @@ bool MainWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& 
 }
 
 void MainWindow::OnListNotify(const NMHDR& header) {
+    list->FollowFocus(header);
     if (header.code == NM_DBLCLK) {
         // The handler acts on the selected row wherever the click lands.
         POINT cursor{};

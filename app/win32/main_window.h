@@ -2,6 +2,7 @@
 
 #include "platform/win32/windows_api.h"
 
+#include <chrono>
 #include <memory>
 
 #include "app/main_dialog.h"
@@ -40,6 +41,7 @@ protected:
     void OnTimer(int timerId) override;
     void OnWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     void OnDestroy() override;
+    void OnBurst(Burst burst) override;
     bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
@@ -51,6 +53,7 @@ private:
 
     platform::win32::RegistryProfile profile;
     std::unique_ptr<DeviceReportList> list;
+    std::chrono::steady_clock::time_point listDrawn{};
     std::unique_ptr<ListTools> listTools;
     std::unique_ptr<platform::win32::DialogFrame> frame;
     std::unique_ptr<platform::win32::Win32Launcher> launcher;

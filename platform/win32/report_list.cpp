@@ -9,21 +9,21 @@
 
 namespace norvane::platform::win32 {
 
-namespace {
-
-// Marks the list as being changed by the program while it lives.
-class Changing {
+class ReportList::Changing {
 public:
-    explicit Changing(int& depth) : depth(depth) { ++depth; }
-    ~Changing() { --depth; }
+    explicit Changing(ReportList& owner) : owner(owner) {
+        ++owner.changing;
+        if (owner.deferring) {
+            owner.HoldRedraw(true);
+        }
+    }
+    ~Changing() { --owner.changing; }
     Changing(const Changing&) = delete;
     Changing& operator=(const Changing&) = delete;
 
 private:
-    int& depth;
+    ReportList& owner;
 };
-
-}  // namespace
 
 ReportList::ReportList(HWND list) : list(list) {
     const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP;
@@ -56,19 +56,19 @@ bool ReportList::PutRow(int row, Cells cells) {
 }
 
 void ReportList::InsertRow(int row, Cells cells) {
-    const Changing changes(changing);
+    const Changing changes(*this);
     PutRow(row, cells);
 }
 
 void ReportList::RemoveRow(int row) {
-    const Changing changes(changing);
+    const Changing changes(*this);
     SendMessageW(list, LVM_DELETEITEM, static_cast<WPARAM>(row), 0);
 }
 
 void ReportList::ReplaceRows(int count, const std::function<Cells(int row)>& cellsOf) {
-    const Changing changes(changing);
+    const Changing changes(*this);
     // Shown once at the end: no repaint per row.
-    SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    HoldRedraw(true);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
     SendMessageW(list, LVM_SETITEMCOUNT, static_cast<WPARAM>(count), 0);
     int row = 0;
@@ -77,12 +77,29 @@ void ReportList::ReplaceRows(int count, const std::function<Cells(int row)>& cel
             ++row;
         }
     }
-    SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list, nullptr, TRUE);
+    HoldRedraw(deferring);
+}
+
+void ReportList::DeferRedraw(bool defer) {
+    deferring = defer;
+    if (!defer) {
+        HoldRedraw(false);
+    }
+}
+
+void ReportList::HoldRedraw(bool hold) {
+    if (hold == redrawHeld) {
+        return;
+    }
+    redrawHeld = hold;
+    SendMessageW(list, WM_SETREDRAW, hold ? FALSE : TRUE, 0);
+    if (!hold) {
+        InvalidateRect(list, nullptr, TRUE);
+    }
 }
 
 void ReportList::DeleteAllRows() {
-    const Changing changes(changing);
+    const Changing changes(*this);
     SendMessageW(list, LVM_DELETEALLITEMS, 0, 0);
 }
 
@@ -91,8 +108,10 @@ int ReportList::RowCount() const {
 }
 
 void ReportList::SelectRow(int row) {
-    const Changing changes(changing);
-    SetFocus(list);
+    const Changing changes(*this);
+    if (!focused) {
+        SetFocus(list);
+    }
     LVITEMW item{};
     item.mask = LVIF_STATE;
     item.iItem = row;
@@ -167,6 +186,14 @@ bool ReportList::IsUserSelection(const NMHDR& notification) const {
     const auto& change = reinterpret_cast<const NMLISTVIEW&>(notification);
     return (change.uChanged & LVIF_STATE) != 0 && (change.uNewState & LVIS_SELECTED) != 0 &&
            (change.uOldState & LVIS_SELECTED) == 0;
+}
+
+void ReportList::FollowFocus(const NMHDR& notification) {
+    if (notification.hwndFrom == list && notification.code == NM_SETFOCUS) {
+        focused = true;
+    } else if (notification.hwndFrom == list && notification.code == NM_KILLFOCUS) {
+        focused = false;
+    }
 }
 
 std::string ReportList::CellText(int row, int column) const {

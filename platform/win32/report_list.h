@@ -39,6 +39,12 @@ public:
     // the user selected a row: a row newly selected while no operation of
     // this object was changing the list (SelectRow, rows put or removed).
     bool IsUserSelection(const NMHDR& notification) const;
+    // Keeps track of the focus from the list's notifications to its dialog.
+    void FollowFocus(const NMHDR& notification);
+    // While deferring, the first change stops the list's repaints, and the
+    // list is drawn once when deferring ends: a burst of rows costs one
+    // repaint, not one a row.
+    void DeferRedraw(bool defer);
 
     // The text of a cell, for tests and copying; empty outside the list.
     std::string CellText(int row, int column) const;
@@ -47,10 +53,19 @@ public:
 private:
     // Inserts the row and sets its cells; false when the list refused it.
     bool PutRow(int row, Cells cells);
+    // Marks the list as being changed by the program while it lives, and
+    // holds its repaints while deferring.
+    class Changing;
+    void HoldRedraw(bool hold);
 
     HWND list;
     // Above 0 while an operation of this object changes the list.
     int changing = 0;
+    // Every reply selects a row: SetFocus is a round trip to the window
+    // system even when the list has the focus already.
+    bool focused = false;
+    bool deferring = false;
+    bool redrawHeld = false;
 };
 
 }  // namespace norvane::platform::win32

@@ -39,6 +39,12 @@ BOOL CALLBACK TranslateCaption(HWND control, LPARAM) {
     return TRUE;
 }
 
+// From WM_USER on, but for the dialog manager's own (DM_GETDEFID ...): the
+// messages of the window's logic.
+bool IsLogicMessage(UINT message) {
+    return message > DM_REPOSITION && message <= 0xBFFF;
+}
+
 bool IsOfClass(HWND window, const wchar_t* className) {
     wchar_t name[64] = L"";
     return window != nullptr && GetClassNameW(window, name, 64) > 0 &&
@@ -71,6 +77,7 @@ INT_PTR TemplateDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_INITDIALOG:
             windowThread = GetCurrentThreadId();
+            ended = false;
             TranslateCaptions();
             for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
                  child = GetWindow(child, GW_HWNDNEXT)) {
@@ -94,6 +101,7 @@ INT_PTR TemplateDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
                 WSAAsyncSelect(static_cast<SOCKET>(socket), window, 0, 0);
             }
             sockets.clear();
+            controls.clear();
             for (const int timer : timers) {
                 KillTimer(window, static_cast<UINT_PTR>(timer));
             }
@@ -103,8 +111,7 @@ INT_PTR TemplateDialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    // From WM_USER on, but for the dialog manager's own (DM_GETDEFID ...).
-    if (message > DM_REPOSITION && message <= 0xBFFF) {
+    if (IsLogicMessage(message)) {
         if (IsStaleReadiness(message, wParam, lParam)) {
             return TRUE;
         }
@@ -129,6 +136,7 @@ void TemplateDialog::KeepDeliveryBudget() {
     }
     // Posted messages come before input and repaints: let them have their
     // turn here, as the window's own loop would when the queue is empty.
+    OnBurst(Burst::Turn);
     MSG pending;
     for (int handled = 0;
          handled < kTurnsPerBudget &&
@@ -140,21 +148,29 @@ void TemplateDialog::KeepDeliveryBudget() {
         }
     }
     deliveryStart = std::chrono::steady_clock::now();
+    OnBurst(Burst::Begin);
 }
 
 void TemplateDialog::DeliverSocketMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     bool more = false;
+    OnBurst(Burst::Begin);
     do {
         KeepDeliveryBudget();
         if (!IsWatched(message)) {
-            return;
+            break;
         }
         handOn = false;
         const uint32_t outer = std::exchange(delivering, message);
         OnWindowMessage(message, wParam, lParam);
         delivering = outer;
         more = handOn;
+        for (const Posted& posted : std::exchange(postedDuringDelivery, {})) {
+            if (!ended) {
+                OnWindowMessage(posted.message, posted.wParam, posted.lParam);
+            }
+        }
     } while (more);
+    OnBurst(Burst::End);
 }
 
 bool TemplateDialog::IsWatched(uint32_t message) const {
@@ -176,7 +192,18 @@ bool TemplateDialog::IsStaleReadiness(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 HWND TemplateDialog::Control(int id) const {
-    return window == nullptr ? nullptr : GetDlgItem(window, id);
+    if (window == nullptr) {
+        return nullptr;
+    }
+    const auto known = controls.find(id);
+    if (known != controls.end()) {
+        return known->second;
+    }
+    HWND control = GetDlgItem(window, id);
+    if (control != nullptr) {
+        controls.emplace(id, control);
+    }
+    return control;
 }
 
 HWND TemplateDialog::ControlOfClass(int id, const wchar_t* className) const {
@@ -291,6 +318,7 @@ std::string TemplateDialog::Title() const {
 
 void TemplateDialog::EndDialog(int result) {
     if (window != nullptr) {
+        ended = true;
         ::EndDialog(window, result);
     }
 }
@@ -316,9 +344,15 @@ void TemplateDialog::StopTimer(int timerId) {
 }
 
 bool TemplateDialog::PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-    if (message == delivering && window != nullptr && GetCurrentThreadId() == windowThread) {
-        handOn = true;
-        return true;
+    if (delivering != 0 && window != nullptr && GetCurrentThreadId() == windowThread) {
+        if (message == delivering) {
+            handOn = true;
+            return true;
+        }
+        if (IsLogicMessage(message) && !readinessMessages.contains(message)) {
+            postedDuringDelivery.push_back({message, wParam, lParam});
+            return true;
+        }
     }
     return window != nullptr && PostMessageW(window, message, wParam, lParam) != FALSE;
 }
@@ -337,6 +371,16 @@ void TemplateDialog::UnwatchSocket(int fd) {
     if (sockets.erase(static_cast<uintptr_t>(fd)) > 0) {
         WSAAsyncSelect(static_cast<SOCKET>(fd), window, 0, 0);
     }
+}
+
+// Winsock posts a readiness message after every receive that leaves a
+// datagram waiting; selecting the events again reports one if any waits.
+void TemplateDialog::HoldReadiness(int fd, bool hold) {
+    const auto watched = sockets.find(static_cast<uintptr_t>(fd));
+    if (watched == sockets.end()) {
+        return;
+    }
+    WSAAsyncSelect(static_cast<SOCKET>(fd), window, hold ? 0 : watched->second, hold ? 0 : FD_READ);
 }
 
 int TemplateDialog::ShowPopupMenu(int x, int y, const std::vector<MenuItem>& items) {

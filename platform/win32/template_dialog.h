@@ -80,6 +80,7 @@ public:
     bool PostMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     bool WatchSocket(int fd, uint32_t message) override;
     void UnwatchSocket(int fd) override;
+    void HoldReadiness(int fd, bool hold) override;
     // PopupMenu: CreatePopupMenu and TrackPopupMenu with TPM_RETURNCMD.
     int ShowPopupMenu(int x, int y, const std::vector<MenuItem>& items) override;
     // DialogRunner: the dialog of a template over this window.
@@ -103,6 +104,14 @@ protected:
         (void)lParam;
     }
     virtual void OnDestroy() {}
+    // Where a burst of socket messages handed on one after another stands:
+    // what its handlers change may be drawn at a turn or at its end.
+    enum class Burst {
+        Begin,  // handing on starts, or goes on after a turn
+        Turn,   // input and repaints get their turn next
+        End,
+    };
+    virtual void OnBurst(Burst) {}
     // Any other message; true with `result` when handled.
     virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
         (void)message;
@@ -135,6 +144,9 @@ private:
     int nextTimer = 1;
     std::set<int> timers;
     std::map<uintptr_t, uint32_t> sockets;
+    // A template's controls live as long as the dialog; looking one up by ID
+    // lists every child, so each is looked up once.
+    mutable std::map<int, HWND> controls;
     // Every message number that has stood for a socket's readiness: one of
     // them already queued for a socket no longer watched is dropped.
     std::set<uint32_t> readinessMessages;
@@ -144,6 +156,17 @@ private:
     // posting it again on the window's thread asks for it to be handed on.
     uint32_t delivering = 0;
     bool handOn = false;
+    // Other messages posted on the window's thread while a socket message is
+    // handled: each is handled right after that handler, before the next
+    // datagram, with no round trip through the queue.
+    struct Posted {
+        uint32_t message;
+        uintptr_t wParam;
+        intptr_t lParam;
+    };
+    std::vector<Posted> postedDuringDelivery;
+    // Set by EndDialog: what was posted after it is not handled.
+    bool ended = false;
 };
 
 // Runs the dialogs of the address flow, 129 and 130, with their logic: the
