@@ -2,10 +2,10 @@
 // family, shared out over several simulator processes, answer one search.
 // Each program is started as `PROGRAM.exe 2N` in the lab's host namespace,
 // with a Wine prefix booted there and a display (a window receives too), and prints "received R
-// last_ms T" (T from its first search packet to its last reply); the rounds alternate the programs'
-// order. Prints the medians, receive-buffer drops and, for every program after the first, the
-// median ratio of T to the first's (the goal: at most 1.5 times the bare receiver, no reply lost
-// that it kept). Needs root; builds its own lab.
+// last_ms T" (T from its first search packet, or the window's set-up before it, to its last reply);
+// the rounds alternate the programs' order. Prints the medians, receive-buffer drops and, for every
+// program after the first, the median ratio of T to the first's (the goal: at most 1.5 times the
+// bare receiver, no reply lost that it kept). Needs root; builds its own lab.
 //
 //   wine_burst_bench [--runs N] [--per-family N] NAME=PROGRAM.exe...
 #include <algorithm>

@@ -2,7 +2,8 @@
 // dialog, whose start-up sends the search, counted by its listed rows (each
 // appliance of the burst is a row of its own).
 //   window_receiver EXPECTED    prints "received N last_ms T"
-// T runs from the search to the last row listed; the window closes once
+// T runs from the dialog's set-up, which sends the search, to the last row
+// listed (so it counts the set-up too); the window closes once
 // EXPECTED rows are listed or a second passes without a new one.
 #include "platform/win32/windows_api.h"
 

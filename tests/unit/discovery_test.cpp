@@ -46,6 +46,7 @@ public:
         watched.push_back({fd, message});
         return watchResult;
     }
+    void HoldReadiness(int fd, bool hold) override { holds.push_back({fd, hold}); }
     void UnwatchSocket(int fd) override {
         unwatched.push_back(fd);
         // The socket must still be open when it stops being watched.
@@ -56,6 +57,7 @@ public:
     std::vector<std::pair<int, uint32_t>> watched;
     std::vector<int> unwatched;
     std::vector<bool> unwatchedOpen;
+    std::vector<std::pair<int, bool>> holds;
     bool watchResult = true;
 };
 
@@ -527,6 +529,36 @@ TEST_F(ClientTest, OneSenderHoldsAtMostHalfOfTheReadAheadBacklog) {
             ++stored.at(entry.GetBlock(Block::Primary).macAddress[4]);
         }
         EXPECT_EQ(stored, c.stored);
+    }
+}
+
+// Reading ahead takes what a target reporting once per receive would
+// report again: its reports are held while the socket is drained, and always
+// released.
+TEST_F(ClientTest, ReadingAheadHoldsTheSocketsReportsUntilItIsDrained) {
+    struct Case {
+        int waiting;
+        bool held;
+    };
+    client.SetTraceStream(nullptr);
+    for (const Case c : {Case{1, false}, Case{2, true}, Case{5, true}}) {
+        SCOPED_TRACE(c.waiting);
+        ASSERT_EQ(client.Open(&window, kDevicesChanged, 0, nullptr), 1);
+        window.holds.clear();
+        for (int i = 0; i < c.waiting; ++i) {
+            ASSERT_TRUE(peer.SendTo(ClientPort(),
+                                    Reply(kQuintorIdentifier, Record(static_cast<uint8_t>(i), 0))));
+        }
+        ASSERT_TRUE(WaitReadable(client.Socket()));
+        client.ReceiveOne();
+        using Holds = std::vector<std::pair<int, bool>>;
+        const Holds expected =
+            c.held ? Holds{{client.Socket(), true}, {client.Socket(), false}} : Holds{};
+        EXPECT_EQ(window.holds, expected);
+        for (int i = 1; i < c.waiting; ++i) {
+            client.ReceiveOne();
+        }
+        EXPECT_EQ(client.Table(1).size(), static_cast<size_t>(c.waiting));
     }
 }
 

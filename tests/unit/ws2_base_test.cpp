@@ -145,38 +145,44 @@ TEST(Ws2BaseTest, DatagramLongerThanBufferFailsAndIsDropped) {
 }
 
 TEST(Ws2BaseTest, ReceiveBatchTakesWhatWaitsWithoutWaiting) {
-    Peer peer;
-    OpenWrapper wrapper;
-    ASSERT_TRUE(peer.SendTo(wrapper.Port(), {1, 2}));
-    ASSERT_TRUE(peer.SendTo(wrapper.Port(), std::vector<uint8_t>(1025, 0xAA)));
-    ASSERT_TRUE(peer.SendTo(wrapper.Port(), {3}));
-    std::vector<std::vector<uint8_t>> buffers(4, std::vector<uint8_t>(1024));
-    std::vector<norvane::net::ReceivedDatagram> slots;
-    for (auto& buffer : buffers) {
-        slots.push_back({buffer.data(), 1024, 0, 0});
-    }
-    ASSERT_TRUE(WaitReadable(wrapper.base.Socket()));
-    int filled = 0;
-    for (int round = 0; round < 50 && filled < 3; ++round) {
-        if (round > 0) {
-            WaitReadable(wrapper.base.Socket());
+    for (const bool nonBlocking : {false, true}) {
+        SCOPED_TRACE(nonBlocking ? "non-blocking" : "blocking");
+        Peer peer;
+        OpenWrapper wrapper;
+        if (nonBlocking) {
+            ASSERT_EQ(wrapper.base.SetNonBlocking(nullptr), 1);
         }
-        const int n = wrapper.base.ReceiveBatch(slots.data() + filled, 4 - filled, nullptr);
-        filled += n > 0 ? n : 0;
+        ASSERT_TRUE(peer.SendTo(wrapper.Port(), {1, 2}));
+        ASSERT_TRUE(peer.SendTo(wrapper.Port(), std::vector<uint8_t>(1025, 0xAA)));
+        ASSERT_TRUE(peer.SendTo(wrapper.Port(), {3}));
+        std::vector<std::vector<uint8_t>> buffers(4, std::vector<uint8_t>(1024));
+        std::vector<norvane::net::ReceivedDatagram> slots;
+        for (auto& buffer : buffers) {
+            slots.push_back({buffer.data(), 1024, 0, 0});
+        }
+        ASSERT_TRUE(WaitReadable(wrapper.base.Socket()));
+        int filled = 0;
+        for (int round = 0; round < 50 && filled < 3; ++round) {
+            if (round > 0) {
+                WaitReadable(wrapper.base.Socket());
+            }
+            const int n = wrapper.base.ReceiveBatch(slots.data() + filled, 4 - filled, nullptr);
+            filled += n > 0 ? n : 0;
+        }
+        ASSERT_EQ(filled, 3);
+        EXPECT_EQ(slots[0].size, 2);
+        EXPECT_EQ(buffers[0][1], 2);
+        EXPECT_EQ(slots[1].size, -1);  // over-long: gone
+        EXPECT_EQ(slots[2].size, 1);
+        EXPECT_EQ(buffers[2][0], 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(slots[i].sourceAddress, htonl(INADDR_LOOPBACK));
+        }
+        // Blocking or not, the batch does not wait for more.
+        int error = 0;
+        EXPECT_EQ(wrapper.base.ReceiveBatch(slots.data(), 4, &error), -1);
+        EXPECT_EQ(error, 10035);
     }
-    ASSERT_EQ(filled, 3);
-    EXPECT_EQ(slots[0].size, 2);
-    EXPECT_EQ(buffers[0][1], 2);
-    EXPECT_EQ(slots[1].size, -1);  // over-long: gone
-    EXPECT_EQ(slots[2].size, 1);
-    EXPECT_EQ(buffers[2][0], 3);
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(slots[i].sourceAddress, htonl(INADDR_LOOPBACK));
-    }
-    // The socket blocks, but the batch does not wait for more.
-    int error = 0;
-    EXPECT_EQ(wrapper.base.ReceiveBatch(slots.data(), 4, &error), -1);
-    EXPECT_EQ(error, 10035);
 }
 
 TEST(Ws2BaseTest, ReceiveWithoutDatagramWouldBlock) {

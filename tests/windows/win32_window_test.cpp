@@ -399,6 +399,110 @@ std::vector<uint32_t> Picture(HWND control) {
     return pixels;
 }
 
+// Opens a loopback datagram socket the dialog watches; sendOne sends it one.
+struct WatchedSocket {
+    explicit WatchedSocket(ScriptedDialog& d) : dialog(d) {
+        WSADATA data;
+        started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        socket = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        int length = sizeof address;
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+        watched = dialog.WatchSocket(Fd(), kSocketReady);
+    }
+    ~WatchedSocket() {
+        dialog.UnwatchSocket(Fd());
+        closesocket(socket);
+        if (started) {
+            WSACleanup();
+        }
+    }
+    int Fd() const { return static_cast<int>(socket); }
+    void SendOne() {
+        sendto(socket, "x", 1, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+
+    ScriptedDialog& dialog;
+    bool started = false;
+    bool watched = false;
+    SOCKET socket = INVALID_SOCKET;
+    sockaddr_in address{};
+};
+
+TEST(Win32WindowTest, AHeldSocketIsReportedAgainOnceReleased) {
+    RunDialog(102, [](ScriptedDialog& d) {
+        WatchedSocket s(d);
+        ASSERT_TRUE(s.watched);
+        d.HoldReadiness(s.Fd(), true);
+        s.SendOne();
+        s.SendOne();
+        Sleep(100);
+        PumpUntil([] { return false; }, 0);
+        EXPECT_TRUE(d.received.empty());
+        // Released with datagrams waiting: reported, as when they came.
+        d.HoldReadiness(s.Fd(), false);
+        ASSERT_TRUE(PumpUntil([&] { return !d.received.empty(); }));
+        EXPECT_EQ(d.received[0].message, kSocketReady);
+        EXPECT_EQ(d.received[0].wParam, static_cast<uintptr_t>(s.socket));
+    });
+}
+
+TEST(Win32WindowTest, WhatASocketMessagesHandlerPostsFollowsItAtOnce) {
+    RunDialog(102, [](ScriptedDialog& d) {
+        WatchedSocket s(d);
+        ASSERT_TRUE(s.watched);
+        // Each socket message posts a change and, twice, itself again.
+        int handled = 0;
+        d.onMessage = [&](const Received& r) {
+            if (r.message == kSocketReady && r.wParam == 0) {
+                d.PostMessage(kDevicesChanged, static_cast<uintptr_t>(++handled), 0);
+                if (handled < 3) {
+                    d.PostMessage(kSocketReady, 0, 0);
+                }
+            }
+        };
+        d.PostMessage(kSocketReady, 0, 0);
+        ASSERT_TRUE(PumpUntil([&] { return d.received.size() >= 6; }));
+        std::vector<std::pair<uint32_t, uintptr_t>> seen;
+        for (const Received& r : d.received) {
+            seen.emplace_back(r.message, r.wParam);
+        }
+        const std::vector<std::pair<uint32_t, uintptr_t>> expected = {
+            {kSocketReady, 0},    {kDevicesChanged, 1}, {kSocketReady, 0},
+            {kDevicesChanged, 2}, {kSocketReady, 0},    {kDevicesChanged, 3}};
+        EXPECT_EQ(seen, expected);
+    });
+}
+
+TEST(Win32WindowTest, TheReportListTakesTheFocusBackAndDrawsDeferredRowsOnce) {
+    RunDialog(102, [](ScriptedDialog& d) {
+        ReportList list(d.Control(1000));
+        d.onNotify = [&](const NMHDR& n) { list.FollowFocus(n); };
+        list.InsertColumn(0, "名前", 0, 200);
+        list.InsertRow(0, std::vector<std::string>{"NAS-1"});
+        list.SelectRow(0);
+        EXPECT_EQ(GetFocus(), list.Handle());
+        // The focus went elsewhere since: selecting takes it back.
+        SetFocus(d.Control(1001));
+        list.SelectRow(0);
+        EXPECT_EQ(GetFocus(), list.Handle());
+
+        ASSERT_TRUE(PumpUntil([&] { return GetUpdateRect(list.Handle(), nullptr, FALSE) == 0; }));
+        const std::vector<uint32_t> before = Picture(list.Handle());
+        list.DeferRedraw(true);
+        list.InsertRow(0, std::vector<std::string>{"ＮＡＳ－０"});
+        Sleep(50);
+        PumpUntil([] { return false; }, 0);
+        EXPECT_EQ(Picture(list.Handle()), before);
+        list.DeferRedraw(false);
+        EXPECT_TRUE(PumpUntil([&] { return Picture(list.Handle()) != before; }));
+        EXPECT_EQ(list.CellText(0, 0), "ＮＡＳ－０");
+        d.onNotify = nullptr;
+    });
+}
+
 TEST(Win32WindowTest, TheSearchDialogPlaysItsClipAndFillsItsBar) {
     RunDialog(130, [](ScriptedDialog& d) {
         HWND animation = d.Control(1019);
