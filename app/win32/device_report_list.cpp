@@ -16,30 +16,47 @@ RowCells ToRowCells(platform::ListControl::Cells cells) {
 
 }  // namespace
 
+// While sorted, a row is put at its place and removed from it: a burst of
+// replies must not show the whole list again for each.
 void DeviceReportList::InsertRow(int row, Cells cells) {
     if (row < 0 || static_cast<size_t>(row) > rows.size()) {
         return;
     }
-    int selected = SelectedRow();
     rows.insert(rows.begin() + row, ToRowCells(cells));
     if (sortColumn < 0) {
         ReportList::InsertRow(row, cells);
         return;
     }
-    ShowSorted(selected >= row ? selected + 1 : selected);
+    for (int& shown : order) {
+        shown += shown >= row ? 1 : 0;
+    }
+    const auto at =
+        std::ranges::lower_bound(order, row, [this](int a, int b) { return ShownBefore(a, b); });
+    const int view = static_cast<int>(at - order.begin());
+    order.insert(at, row);
+    ReportList::InsertRow(view, cells);
 }
 
 void DeviceReportList::RemoveRow(int row) {
     if (row < 0 || static_cast<size_t>(row) >= rows.size()) {
         return;
     }
-    const int selected = SelectedRow();
     rows.erase(rows.begin() + row);
     if (sortColumn < 0) {
         ReportList::RemoveRow(row);
         return;
     }
-    ShowSorted(selected == row ? -1 : selected > row ? selected - 1 : selected);
+    const auto at = std::ranges::find(order, row);
+    if (at == order.end()) {
+        ShowSorted(-1);
+        return;
+    }
+    const int view = static_cast<int>(at - order.begin());
+    order.erase(at);
+    for (int& shown : order) {
+        shown -= shown > row ? 1 : 0;
+    }
+    ReportList::RemoveRow(view);
 }
 
 void DeviceReportList::ReplaceRows(int count, const std::function<Cells(int row)>& cellsOf) {
@@ -95,18 +112,21 @@ void DeviceReportList::ShowSorted(int selected) {
     for (size_t row = 0; row < order.size(); ++row) {
         order[row] = static_cast<int>(row);
     }
-    const auto column = static_cast<size_t>(sortColumn);
-    std::ranges::stable_sort(order, [&](int a, int b) {
-        const int compared = CompareCells(sortColumn, rows[static_cast<size_t>(a)][column],
-                                          rows[static_cast<size_t>(b)][column]);
-        return descending ? compared > 0 : compared < 0;
-    });
+    std::ranges::sort(order, [this](int a, int b) { return ShownBefore(a, b); });
     ReportList::ReplaceRows(static_cast<int>(order.size()), [&](int view) {
         return Cells(rows[static_cast<size_t>(order[static_cast<size_t>(view)])]);
     });
     if (const int view = ViewRow(selected); view >= 0) {
         ReportList::SelectRow(view);
     }
+}
+
+bool DeviceReportList::ShownBefore(int a, int b) const {
+    const auto column = static_cast<size_t>(sortColumn);
+    const int compared = CompareCells(sortColumn, rows[static_cast<size_t>(a)][column],
+                                      rows[static_cast<size_t>(b)][column]);
+    // Equal cells keep the logic's order, either way.
+    return compared != 0 ? (descending ? compared > 0 : compared < 0) : a < b;
 }
 
 std::optional<RowCells> DeviceReportList::SelectedCells() const {

@@ -32,6 +32,8 @@ private:
     // Shows the rows sorted again, `selected` (a logic row, or -1) selected.
     void ShowSorted(int selected);
     int ViewRow(int row) const;
+    // Whether logic row `a` is shown above logic row `b` while sorted.
+    bool ShownBefore(int a, int b) const;
 
     // The cells of every row, in the logic's order.
     std::vector<RowCells> rows;
