@@ -169,7 +169,7 @@ void TemplateDialog::DeliverSocketMessage(UINT message, WPARAM wParam, LPARAM lP
                 OnWindowMessage(posted.message, posted.wParam, posted.lParam);
             }
         }
-    } while (more);
+    } while (more && !ended);
     OnBurst(Burst::End);
 }
 
