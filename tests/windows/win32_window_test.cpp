@@ -279,6 +279,39 @@ TEST(Win32WindowTest, TheReportListKeepsRowsColumnsAndSelection) {
     });
 }
 
+// Opens a loopback datagram socket the dialog watches; SendOne sends it one.
+struct WatchedSocket {
+    explicit WatchedSocket(ScriptedDialog& d) : dialog(d) {
+        WSADATA data;
+        started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+        socket = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bound = bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+        int length = sizeof address;
+        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+        watched = dialog.WatchSocket(Fd(), kSocketReady);
+    }
+    ~WatchedSocket() {
+        dialog.UnwatchSocket(Fd());
+        closesocket(socket);
+        if (started) {
+            WSACleanup();
+        }
+    }
+    int Fd() const { return static_cast<int>(socket); }
+    void SendOne() {
+        sendto(socket, "x", 1, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    }
+
+    ScriptedDialog& dialog;
+    bool started = false;
+    bool bound = false;
+    bool watched = false;
+    SOCKET socket = INVALID_SOCKET;
+    sockaddr_in address{};
+};
+
 TEST(Win32WindowTest, PostedMessagesTimersAndSocketsReachTheDialog) {
     RunDialog(102, [](ScriptedDialog& d) {
         EXPECT_TRUE(d.PostMessage(kDevicesChanged, 7, -9));
@@ -298,22 +331,14 @@ TEST(Win32WindowTest, PostedMessagesTimersAndSocketsReachTheDialog) {
         PumpUntil([] { return false; }, 0);
         EXPECT_TRUE(d.ticks.empty());
 
-        WSADATA data;
-        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-        const SOCKET socket = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        int length = sizeof address;
-        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-        const auto sendOne = [&] {
-            sendto(socket, "x", 1, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        };
-        const int fd = static_cast<int>(socket);
-        ASSERT_TRUE(d.WatchSocket(fd, kSocketReady));
-        sendOne();
-        sendOne();
+        WatchedSocket s(d);
+        ASSERT_TRUE(s.started);
+        ASSERT_TRUE(s.bound);
+        ASSERT_TRUE(s.watched);
+        const SOCKET socket = s.socket;
+        const int fd = s.Fd();
+        s.SendOne();
+        s.SendOne();
         // Once per datagram read: the second is reported after the first is.
         for (int datagram = 0; datagram < 2; ++datagram) {
             ASSERT_TRUE(PumpUntil([&] { return !d.received.empty(); })) << datagram;
@@ -324,7 +349,7 @@ TEST(Win32WindowTest, PostedMessagesTimersAndSocketsReachTheDialog) {
             d.received.clear();
         }
         // A readiness already queued when the socket is let go is dropped.
-        sendOne();
+        s.SendOne();
         MSG queued;
         ASSERT_TRUE(PumpUntil([&] {
             return PeekMessageW(&queued, d.Handle(), kSocketReady, kSocketReady, PM_NOREMOVE) != 0;
@@ -333,17 +358,14 @@ TEST(Win32WindowTest, PostedMessagesTimersAndSocketsReachTheDialog) {
         Sleep(50);
         PumpUntil([] { return false; }, 0);
         EXPECT_TRUE(d.received.empty());
-        closesocket(socket);
-        WSACleanup();
     });
 }
 
 TEST(Win32WindowTest, ALongRunOfSocketMessagesLetsRepaintsIn) {
     RunDialog(102, [](ScriptedDialog& d) {
-        WSADATA data;
-        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-        const SOCKET socket = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        ASSERT_TRUE(d.WatchSocket(static_cast<int>(socket), kSocketReady));
+        WatchedSocket s(d);
+        ASSERT_TRUE(s.started);
+        ASSERT_TRUE(s.watched);
         // A receiver that hands a backlog on: each socket message posts the
         // next, as long as the status line waits for its repaint.
         HWND status = d.Control(1002);
@@ -370,9 +392,6 @@ TEST(Win32WindowTest, ALongRunOfSocketMessagesLetsRepaintsIn) {
         ASSERT_TRUE(PumpUntil([&] { return painted || handed >= 3000; }, 60));
         EXPECT_TRUE(painted) << handed;
         EXPECT_GT(handed, 1);
-        d.UnwatchSocket(static_cast<int>(socket));
-        closesocket(socket);
-        WSACleanup();
     });
 }
 
@@ -398,38 +417,6 @@ std::vector<uint32_t> Picture(HWND control) {
     ReleaseDC(nullptr, screen);
     return pixels;
 }
-
-// Opens a loopback datagram socket the dialog watches; sendOne sends it one.
-struct WatchedSocket {
-    explicit WatchedSocket(ScriptedDialog& d) : dialog(d) {
-        WSADATA data;
-        started = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-        socket = ::socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        int length = sizeof address;
-        getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-        watched = dialog.WatchSocket(Fd(), kSocketReady);
-    }
-    ~WatchedSocket() {
-        dialog.UnwatchSocket(Fd());
-        closesocket(socket);
-        if (started) {
-            WSACleanup();
-        }
-    }
-    int Fd() const { return static_cast<int>(socket); }
-    void SendOne() {
-        sendto(socket, "x", 1, 0, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    }
-
-    ScriptedDialog& dialog;
-    bool started = false;
-    bool watched = false;
-    SOCKET socket = INVALID_SOCKET;
-    sockaddr_in address{};
-};
 
 TEST(Win32WindowTest, AHeldSocketIsReportedAgainOnceReleased) {
     RunDialog(102, [](ScriptedDialog& d) {
